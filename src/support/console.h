@@ -1,0 +1,45 @@
+// The program's one console: progress and error lines out, typed answers in.
+//
+// Output is line-oriented. text() leaves the line open for what follows;
+// newline() ends it, so "preceded by an empty line" is newline() then
+// line(): after a complete line it shows as one empty line.
+//
+// When standard input is closed or exhausted nobody can answer: every wait
+// for Enter returns at once and readLine() reports that no answer came.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace quorvet {
+
+class Console {
+ public:
+  Console(std::ostream& out, std::istream& in) : out_(out), in_(in) {}
+
+  void line(std::string_view text);
+  void text(std::string_view text);
+  void newline();
+  /// A line preceded by an empty line.
+  void para(std::string_view text) {
+    newline();
+    line(text);
+  }
+
+  /// Reads one typed line (without its line end); false when no input is left.
+  bool readLine(std::string& answer);
+  /// Waits for Enter; returns at once when no input is left.
+  void waitForEnter();
+  /// True once standard input has been found exhausted.
+  bool inputClosed() const { return inputClosed_; }
+
+  void flush();
+
+ private:
+  std::ostream& out_;
+  std::istream& in_;
+  bool inputClosed_ = false;
+};
+
+}  // namespace quorvet

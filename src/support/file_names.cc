@@ -1,0 +1,61 @@
+#include "support/file_names.h"
+
+#include "support/text.h"
+
+namespace quorvet {
+
+namespace {
+// 1-based positions of the last dot and the last separator, 0 when absent.
+size_t lastDot(std::string_view p) {
+  size_t i = p.rfind('.');
+  return i == std::string_view::npos ? 0 : i + 1;
+}
+size_t lastSeparator(std::string_view p) {
+  size_t i = p.find_last_of("/\\");
+  return i == std::string_view::npos ? 0 : i + 1;
+}
+}  // namespace
+
+std::string fileext(std::string_view path) {
+  path = rtrim(path);
+  const size_t d = lastDot(path), s = lastSeparator(path);
+  if (d == 0 || s > d) return "";
+  return lowercase(path.substr(d - 1));
+}
+
+std::string filename(std::string_view path) {
+  path = rtrim(path);
+  size_t d = lastDot(path);
+  const size_t s = lastSeparator(path);
+  if (s == 0) {
+    if (d > 1) return std::string(path.substr(0, d - 1));
+    if (d == 1) return "";
+    return std::string(path);
+  }
+  if (d <= s + 1) d = path.size() + 1;
+  return std::string(path.substr(s, d - 1 - s));
+}
+
+std::string filenamepath(std::string_view path) {
+  path = rtrim(path);
+  const size_t d = lastDot(path), s = lastSeparator(path);
+  if (d > 1 && s < d) return std::string(path.substr(0, d - 1));
+  return std::string(path);
+}
+
+std::string cleanpath(std::string_view path) {
+  std::string p(trimf(cut(path, 1000)));
+  for (;;) {
+    const size_t b = p.find("\\\\"), f = p.find("//");
+    const size_t ib = b == std::string::npos ? 0 : b + 1;
+    const size_t iff = f == std::string::npos ? 0 : f + 1;
+    const size_t i = ib > iff ? ib : iff;
+    if (i <= 1) break;
+    std::string head(rtrim(std::string_view(p).substr(0, i)));
+    std::string_view tail = rtrim(std::string_view(p).substr(i + 1));
+    p = head + std::string(tail);
+  }
+  return p;
+}
+
+}  // namespace quorvet

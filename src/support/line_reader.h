@@ -1,0 +1,34 @@
+// Whole lines of a text file held in memory.
+//
+// LF and CR LF end a line; the CR is not part of it. A last line without a
+// line end is still a line. The reader can step back over the last two
+// lines it returned, so that a line can be read again.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvet {
+
+class LineReader {
+ public:
+  LineReader() = default;
+  explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
+
+  /// The next line, or false at the end of the text.
+  bool next(std::string_view& line);
+  /// True when no line is left.
+  bool atEnd() const { return pos_ >= bytes_.size(); }
+  /// Steps back over the last line returned (up to two in a row).
+  void back();
+  /// Back to the first line.
+  void rewind();
+
+ private:
+  std::string_view bytes_;
+  size_t pos_ = 0;
+  size_t history_[3] = {0, 0, 0};  // start offsets of the last lines returned
+  int depth_ = 0;
+};
+
+}  // namespace quorvet

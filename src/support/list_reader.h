@@ -1,0 +1,45 @@
+// Free-form reading of a list of items from one line of text.
+//
+// Leading blanks are skipped; items are separated by blanks or one comma
+// (tabs count as blanks); a slash ends the list; a quoted text ('...' or
+// "...") is one item. Integers are an optional sign and decimal digits;
+// reals may also have a point and an exponent (e, E, d or D), and NaN or
+// Inf(inity) in any case. Reading past the end of the list, an empty item
+// between two commas, or an item that is not of the asked kind is a
+// failure: the read returns false and the variable keeps its value.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvet {
+
+class ListReader {
+ public:
+  explicit ListReader(std::string_view text) : text_(text) {}
+
+  bool readInt(int& value);
+  bool readReal(float& value);
+  bool readReal(double& value);
+  /// A word (ending at a blank, comma or slash) or a quoted text, unquoted.
+  bool readItem(std::string& value);
+
+  /// Position of the next unread character, 0-based.
+  size_t position() const { return pos_; }
+
+ private:
+  /// Moves to the next item; false when the list has ended.
+  bool nextItem(std::string_view& item);
+
+  std::string_view text_;
+  size_t pos_ = 0;
+  bool ended_ = false;
+  bool first_ = true;
+};
+
+/// Parses one whole token as an integer / real with the rules above.
+bool parseInt(std::string_view token, int& value);
+bool parseReal(std::string_view token, float& value);
+bool parseReal(std::string_view token, double& value);
+
+}  // namespace quorvet

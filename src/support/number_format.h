@@ -1,0 +1,29 @@
+// Fixed-field number layouts of the output tables.
+//
+//   Iw    an integer right-aligned in w characters
+//   Fw.d  a fixed-point number with d decimals right-aligned in w characters,
+//         with a 0 before the point when the magnitude is below 1
+//
+// A number too wide for its field is written as w asterisks. Values are
+// rounded from their exact binary value, ties to even, so a float written
+// as F12.3 reads exactly as printf("%12.3f", (double)x) would show it.
+// Not-a-number is written as "NaN", infinities as "Infinity"/"-Infinity"
+// (or "Inf"/"-Inf" where the long form does not fit), right-aligned.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quorvet {
+
+/// Appends `value` in layout Iw.
+void appendInt(std::string& out, int64_t value, int width);
+
+/// Appends `value` in layout Fw.d; 0 <= decimals <= 9, width <= 40.
+void appendFixed(std::string& out, double value, int width, int decimals);
+
+/// Convenience forms returning a new string.
+std::string formatInt(int64_t value, int width);
+std::string formatFixed(double value, int width, int decimals);
+
+}  // namespace quorvet

@@ -1,0 +1,73 @@
+#include "support/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "support/list_reader.h"
+#include "support/text.h"
+
+namespace quorvet {
+
+std::string ainteger(long long value) { return std::to_string(value); }
+
+std::string aintegerprec0(long long value, int digits) {
+  std::string s = std::to_string(value);
+  if (value >= 0 && static_cast<int>(s.size()) < digits) s.insert(0, digits - s.size(), '0');
+  return s;
+}
+
+std::string areal(float value) {
+  const double v = value;
+  const double a = std::fabs(v);
+  int d = 0;
+  if (a < 0.01) d = 6;
+  else if (a < 0.1) d = 5;
+  else if (a < 1) d = 4;
+  else if (a < 10) d = 3;
+  else if (a < 100) d = 2;
+  else if (a < 1000) d = 1;
+  char buf[64];
+  int len = std::snprintf(buf, sizeof buf, "%#.*f", d, v);
+  if (len < 0 || len >= 21) return std::string(20, '*');  // beyond the 20-character field
+  std::string s(buf, static_cast<size_t>(len));
+  if (s.find('.') != std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+  }
+  return s;
+}
+
+int numberofnumbers(std::string_view line) {
+  line = rtrim(line);
+  int count = 0;
+  bool inNumber = false, afterComma = false;
+  for (char c : line) {
+    if ((c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == 'E') {
+      if (!inNumber) {
+        ++count;
+        inNumber = true;
+        afterComma = false;
+      }
+    } else if (c == '!' || c == '#') {
+      return count;
+    } else if (c == ' ' || c == '\t') {
+      if (!afterComma) inNumber = false;
+    } else if (c == ',') {
+      if (!inNumber && afterComma) ++count;
+      inNumber = false;
+      afterComma = true;
+    } else {
+      return -count;
+    }
+  }
+  return count;
+}
+
+bool checkint4(std::string_view text, int& value) {
+  ListReader reader(text);
+  int v = 0;
+  if (!reader.readInt(v)) return false;
+  value = v;
+  return true;
+}
+
+}  // namespace quorvet

@@ -1,0 +1,256 @@
+#include "support/units.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "support/file_names.h"
+#include "support/number_format.h"
+#include "support/termination.h"
+#include "support/text.h"
+
+namespace quorvet {
+
+namespace {
+
+constexpr int kSlots = 1000;
+
+[[noreturn]] void fail(Console& console, UnitTable& units, const std::string& message) {
+  console.para(message);
+  exits(console, units, 1);
+}
+
+bool readWhole(int fd, std::string& bytes, int& error) {
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    bytes.reserve(static_cast<size_t>(st.st_size));
+  char chunk[1 << 16];
+  for (;;) {
+    ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got == 0) return true;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return false;
+    }
+    bytes.append(chunk, static_cast<size_t>(got));
+  }
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() { closeQuietly(); }
+
+void OutputFile::flush() {
+  size_t done = 0;
+  while (done < buf_.size()) {
+    ssize_t put = ::write(fd_, buf_.data() + done, buf_.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      buf_.clear();
+      throw WriteFailure{name_, error};
+    }
+    done += static_cast<size_t>(put);
+  }
+  buf_.clear();
+}
+
+void OutputFile::close() {
+  if (fd_ < 0) return;
+  flush();
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) throw WriteFailure{name_, errno};
+}
+
+void OutputFile::closeQuietly() noexcept {
+  if (fd_ < 0) return;
+  try {
+    flush();
+  } catch (const WriteFailure&) {
+  }
+  ::close(fd_);
+  fd_ = -1;
+}
+
+UnitTable::UnitTable(Console& console, int base) : console_(console), slots_(kSlots) {
+  const int first = base > 9 ? base : 9;
+  for (int i = 0; i < kSlots; ++i) slots_[i].unit = first + i + 1;
+}
+
+UnitTable::~UnitTable() { closeAll(); }
+
+int UnitTable::openInput(std::string_view name) { return openunit(name, Kind::Input); }
+int UnitTable::openOutput(std::string_view name) { return openunit(name, Kind::Output); }
+
+int UnitTable::openunit(std::string_view name, Kind kind) {
+  std::string working(trimf(cut(trimf(name), 1000)));
+  if (working.empty()) {
+    console_.newline();
+    console_.line(std::string("Empty filename specified.  Bailing out.  Please contact ") +
+                  supportEmail() + ".");
+    console_.line("Press Enter to Close");
+    console_.waitForEnter();
+    closeAll();
+    throw RunEnd{1};
+  }
+  Slot* slot = nullptr;
+  for (Slot& s : slots_)
+    if (!s.open) {
+      slot = &s;
+      break;
+    }
+  if (!slot) {
+    console_.line("No free file numbers.");
+    closeAll();
+    throw RunEnd{1};
+  }
+  openfile(std::move(working), kind, *slot);
+  slot->open = true;
+  return slot->unit;
+}
+
+UnitTable::Slot* UnitTable::holder(const std::string& name) {
+  struct stat st;
+  if (stat(name.c_str(), &st) != 0) return nullptr;
+  for (Slot& s : slots_)
+    if (s.open && (s.in || s.out) && s.dev == st.st_dev && s.ino == st.st_ino) return &s;
+  return nullptr;
+}
+
+std::string UnitTable::namePrompt(const std::string& name) {
+  console_.newline();
+  console_.text("Check file exists and press enter or enter another file name: ");
+  std::string answer;
+  if (!console_.readLine(answer))
+    fail(console_, *this,
+         "ERROR - Cannot open " + name + ": no console input to give another file name.");
+  std::string typed(trimf(cut(answer, 80)));
+  if (typed.empty()) {
+    console_.newline();
+    console_.line("No file name entered.  Trying file again...");
+    return name;
+  }
+  return typed;
+}
+
+void UnitTable::openfile(std::string name, Kind kind, Slot& slot) {
+  for (;;) {
+    name = cleanpath(name);
+    console_.newline();
+    console_.text("Trying to open file " + name + "...");
+    struct stat st;
+    const bool exists = stat(name.c_str(), &st) == 0;
+
+    if (kind == Kind::Input) {
+      if (!exists) {
+        console_.newline();
+        console_.line("CHECK 0008 - \"" + name + "\" cannot be found");
+        name = namePrompt(name);
+        continue;
+      }
+      int fd = ::open(name.c_str(), O_RDONLY);
+      int error = 0;
+      std::string bytes;
+      if (fd < 0) error = errno;
+      bool ok = fd >= 0 && readWhole(fd, bytes, error);
+      if (fd >= 0) ::close(fd);
+      if (!ok) {
+        console_.newline();
+        fail(console_, *this, "ERROR - Could not read input file " + name + ": " + std::strerror(error));
+      }
+      slot.in = std::make_unique<InputFile>(name, std::move(bytes));
+      slot.out.reset();
+      slot.dev = st.st_dev;
+      slot.ino = st.st_ino;
+      console_.line("OK.");
+      console_.line("Opened File Unit:" + formatInt(slot.unit, 4));
+      return;
+    }
+
+    if (Slot* other = exists ? holder(name) : nullptr) {
+      console_.newline();
+      console_.text(name + " is already open, close it? ");
+      std::string answer;
+      if (!console_.readLine(answer))
+        fail(console_, *this,
+             "ERROR - Cannot open " + name + ": it is open already and no console input can answer.");
+      if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) {
+        // The slot stays marked open; only its file is closed.
+        try {
+          if (other->out) other->out->close();
+        } catch (const WriteFailure& failure) {
+          console_.line("  Unable to close file.");
+          closeAll();
+          throw RunEnd{1};
+        }
+        other->out.reset();
+        other->in.reset();
+      } else {
+        name = namePrompt(name);
+        continue;
+      }
+    }
+
+    for (;;) {
+      int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        struct stat made;
+        fstat(fd, &made);
+        slot.out = std::make_unique<OutputFile>(name, fd);
+        slot.in.reset();
+        slot.dev = made.st_dev;
+        slot.ino = made.st_ino;
+        console_.line("OK.  File Unit:" + formatInt(slot.unit, 4));
+        return;
+      }
+      const int error = errno;
+      console_.line("Can't Open");
+      console_.line("");
+      console_.line(" Can't open: " + name);
+      console_.line("");
+      console_.line(" Another application or user maybe using it,");
+      console_.line("    or the file's folder does not exist.");
+      console_.line(" If so, close the file or create file path.");
+      if (!pauses(console_))
+        fail(console_, *this,
+             "ERROR - Could not create output file " + name + ": " + std::strerror(error));
+    }
+  }
+}
+
+UnitTable::Slot& UnitTable::slotOf(int unit) {
+  return slots_.at(static_cast<size_t>(unit - slots_.front().unit));
+}
+
+void UnitTable::closer(int& unit) {
+  if (unit < slots_.front().unit || unit > slots_.back().unit) return;
+  Slot& slot = slotOf(unit);
+  if (slot.open) {
+    std::unique_ptr<OutputFile> out = std::move(slot.out);
+    slot.in.reset();
+    slot.open = false;
+    if (out) out->close();  // may throw WriteFailure: the driver reports it
+    console_.line("...Closed File Unit:" + formatInt(slot.unit, 4));
+    unit = 0;
+  }
+  slot.open = false;
+}
+
+void UnitTable::closeAll() noexcept {
+  for (Slot& s : slots_) {
+    if (s.out) s.out->closeQuietly();
+    s.out.reset();
+    s.in.reset();
+    s.open = false;
+  }
+}
+
+InputFile& UnitTable::input(int unit) { return *slotOf(unit).in; }
+OutputFile& UnitTable::output(int unit) { return *slotOf(unit).out; }
+
+}  // namespace quorvet

@@ -1,0 +1,114 @@
+// The unit table: every file that the driver and the writers open gets a
+// unit number (1001..2000) from here, with the console dialogue that runs
+// when a file cannot be opened.
+//
+// Input files are read whole into memory and served as lines; output files
+// are written through one large buffer. A failure to write ends the run
+// (WriteFailure, reported by the driver).
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/console.h"
+#include "support/line_reader.h"
+
+namespace quorvet {
+
+/// Thrown when an output file cannot be written (disk full, I/O error).
+struct WriteFailure {
+  std::string name;
+  int error;  // errno
+};
+
+class InputFile {
+ public:
+  InputFile(std::string name, std::string bytes)
+      : name_(std::move(name)), bytes_(std::move(bytes)), lines_(bytes_) {}
+  const std::string& name() const { return name_; }
+  std::string_view bytes() const { return bytes_; }
+  LineReader& lines() { return lines_; }
+
+ private:
+  std::string name_;
+  std::string bytes_;
+  LineReader lines_;
+};
+
+class OutputFile {
+ public:
+  OutputFile(std::string name, int fd) : name_(std::move(name)), fd_(fd) { buf_.reserve(kBlock); }
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  const std::string& name() const { return name_; }
+  /// The pending text; writers append to it and call flushIfFull() per row.
+  std::string& buffer() { return buf_; }
+  void write(std::string_view text) { buf_.append(text); }
+  void line(std::string_view text) {
+    buf_.append(text);
+    buf_.push_back('\n');
+  }
+  void flushIfFull() {
+    if (buf_.size() >= kBlock) flush();
+  }
+  /// Writes what is pending; throws WriteFailure.
+  void flush();
+  /// Flushes and closes; throws WriteFailure. Closing twice is harmless.
+  void close();
+  /// Closes without reporting failures (the run is ending anyway).
+  void closeQuietly() noexcept;
+
+ private:
+  static constexpr size_t kBlock = 1 << 20;
+  std::string name_;
+  int fd_;
+  std::string buf_;
+};
+
+class UnitTable {
+ public:
+  explicit UnitTable(Console& console, int base = 1000);
+  ~UnitTable();
+
+  /// Opens an existing file for reading (kind "I "); returns its unit.
+  int openInput(std::string_view name);
+  /// Creates or replaces a file for writing (kind "O "); returns its unit.
+  int openOutput(std::string_view name);
+  /// Closes the file on `unit` and sets `unit` to 0; unknown units are ignored.
+  void closer(int& unit);
+  /// Closes every open unit without messages (used by exits).
+  void closeAll() noexcept;
+
+  InputFile& input(int unit);
+  OutputFile& output(int unit);
+
+ private:
+  struct Slot {
+    int unit = 0;
+    bool open = false;
+    std::unique_ptr<InputFile> in;
+    std::unique_ptr<OutputFile> out;
+    dev_t dev = 0;
+    ino_t ino = 0;
+  };
+  enum class Kind { Input, Output };
+
+  int openunit(std::string_view name, Kind kind);
+  /// Attempt loop with the console dialogue; fills `slot`.
+  void openfile(std::string name, Kind kind, Slot& slot);
+  /// Asks for another name; returns the new name or the old one.
+  std::string namePrompt(const std::string& name);
+  Slot* holder(const std::string& name);
+  Slot& slotOf(int unit);
+
+  Console& console_;
+  std::vector<Slot> slots_;
+};
+
+}  // namespace quorvet

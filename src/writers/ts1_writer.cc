@@ -1,0 +1,93 @@
+// .ts1 tables: a comment header, the counts, three index rows and one row per
+// increment of the common axis. Cells after the time are 12 characters wide
+// after their comma so that the columns line up under the index rows.
+#include <string>
+
+#include "driver/run.h"
+#include "support/number_format.h"
+#include "writers/writers.h"
+
+namespace quorvet {
+
+namespace {
+
+constexpr std::string_view kZeroStart = "! Zero flow added at beginning of hydrographs";
+constexpr std::string_view kZeroEnd = "! Zero flow added at end of hydrographs";
+
+void writeCounts(const Run& run, OutputFile& out) {
+  std::string& b = out.buffer();
+  appendInt(b, run.store.NTS(), 10);
+  b.push_back(',');
+  appendInt(b, run.axis.NT, 10);
+  b.push_back('\n');
+}
+
+void writeIndexRows(const Run& run, OutputFile& out) {
+  const SeriesStore& store = run.store;
+  std::string& b = out.buffer();
+  b += "Start_Index ";
+  for (int n = 1; n <= store.NTS(); ++n) {
+    b.push_back(',');
+    appendInt(b, store.at(n).js, 12);
+  }
+  b += "\nEnd_Index   ";
+  for (int n = 1; n <= store.NTS(); ++n) {
+    b.push_back(',');
+    appendInt(b, store.at(n).je, 12);
+  }
+  b += "\nTime (min)  ";
+  for (int n = 1; n <= store.NTS(); ++n) {
+    b.push_back(',');
+    b += store.at(n).id;
+    out.flushIfFull();
+  }
+  b.push_back('\n');
+}
+
+}  // namespace
+
+void writeTableRows(const Run& run, OutputFile& out, int first, int last, bool local, bool hours) {
+  const SeriesStore& store = run.store;
+  for (int j = 1; j <= run.axis.NT; ++j) {
+    std::string& b = out.buffer();
+    const float t = run.axis.t(j);
+    if (hours)
+      appendFixed(b, t / 60.0f, 12, 4);
+    else
+      appendFixed(b, t, 12, 2);
+    for (int n = first; n <= last; ++n) {
+      const Series& s = store.at(n);
+      b.push_back(',');
+      if (j >= s.js && j <= s.je)
+        appendFixed(b, local ? s.SLOC(j) : s.S(j), 12, 3);
+      else
+        b.append(12, ' ');
+    }
+    b.push_back('\n');
+    out.flushIfFull();
+  }
+}
+
+void writeTs1(Run& run, OutputFile& main, OutputFile* second) {
+  run.console.newline();
+  run.console.line("Writing to .ts1 file...");
+  placeSeries(run);
+
+  main.line("! File created from: " + run.inputName + " using " + run.opt.invocation + " " +
+            kBuildLabel);
+  if (run.opt.zeroStart) main.line(kZeroStart);
+  if (run.opt.zeroEnd) main.line(kZeroEnd);
+  writeCounts(run, main);
+  if (second) {
+    if (run.opt.zeroStart) second->line(kZeroStart);
+    if (run.opt.zeroEnd) second->line(kZeroEnd);
+    second->line("! File created from: " + run.inputName);
+    writeCounts(run, *second);
+  }
+  writeIndexRows(run, main);
+  if (second) writeIndexRows(run, *second);
+  writeTableRows(run, main, 1, run.store.NTS(), false, false);
+  if (second) writeTableRows(run, *second, 1, run.store.NTS(), true, false);
+}
+
+}  // namespace quorvet
