@@ -58,8 +58,9 @@ void writeTableRows(const Run& run, OutputFile& out, int first, int last, bool l
     for (int n = first; n <= last; ++n) {
       const Series& s = store.at(n);
       b.push_back(',');
+      // A series placed from increment JS shows its first value there.
       if (j >= s.js && j <= s.je)
-        appendFixed(b, local ? s.SLOC(j) : s.S(j), 12, 3);
+        appendFixed(b, local ? s.SLOC(j - s.js + 1) : s.S(j - s.js + 1), 12, 3);
       else
         b.append(12, ' ');
     }

@@ -1,0 +1,133 @@
+#include "driver/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/help_text.h"
+#include "driver/run.h"
+#include "driver/run_loop.h"
+#include "support/termination.h"
+#include "test_support.h"
+
+namespace quorvet {
+namespace {
+
+using testing::FakeConsole;
+
+const std::string kBanner = "\nquorvet:  \nBuild 2019-02-AA\n\n";
+
+// Parses `args` (after the program name); returns the options, or the exit
+// status and console text when the run ended.
+struct Parsed {
+  Options opt;
+  int status = -1;  // -1: the run goes on
+  std::string console;
+};
+
+Parsed parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "quorvet");
+  FakeConsole fake;
+  Run run(fake.console);
+  Parsed p;
+  try {
+    parseCommandLine(run, args);
+  } catch (const RunEnd& end) {
+    p.status = end.status;
+  }
+  p.opt = run.opt;
+  p.console = fake.out.str();
+  return p;
+}
+
+TEST(CommandLine, NoArgumentsShowsHelpAndSucceeds) {
+  Parsed p = parse({});
+  EXPECT_EQ(0, p.status);
+  EXPECT_EQ(kBanner + kHelpText + "Press Enter to Close\n", p.console);
+}
+
+TEST(CommandLine, HelpTextKeepsItsTrailingBlankAndEmptyLastLine) {
+  const std::string help = kHelpText;
+  EXPECT_NE(std::string::npos, help.find("contains which file caused the peak. \n"));
+  EXPECT_EQ("named via event.txt\n\n", help.substr(help.size() - 21));
+}
+
+TEST(CommandLine, SwitchPrefixesAndAbbreviations) {
+  for (const char* s0 : {"-s0", "-S0", "/s0", "\x96s0", "\xE2\x80\x93s0", "-s0x"})
+    EXPECT_TRUE(parse({s0, "f"}).opt.zeroStart) << s0;
+  Parsed p = parse({"-Batch", "-rows", "-e0", "-thour", "-date", "-col8", "-dt2.5", "-", "-zzz", "f"});
+  EXPECT_EQ(-1, p.status);
+  EXPECT_TRUE(p.opt.batch && p.opt.zeroEnd && p.opt.hours && p.opt.date);
+  EXPECT_EQ(InputKind::Rows, p.opt.input);
+  EXPECT_EQ(8, p.opt.maxColumns);
+  EXPECT_EQ(2.5f, p.opt.dt);
+  EXPECT_EQ(std::vector<std::string>{"f"}, p.opt.files);
+}
+
+TEST(CommandLine, LastInputKindAndOutputFormWin) {
+  EXPECT_EQ(InputKind::Wbnm, parse({"-rafts", "-wbnm", "f"}).opt.input);
+  EXPECT_EQ(InputKind::Rafts, parse({"-wbnm", "-rafts", "f"}).opt.input);
+  EXPECT_EQ(OutputForm::Ts1, parse({"-csv", "-wbnm", "f"}).opt.output);
+  Parsed p = parse({"-wbnm", "-csv", "f"});
+  EXPECT_EQ(OutputForm::Csv, p.opt.output);
+  EXPECT_EQ(InputKind::Wbnm, p.opt.input);
+}
+
+TEST(CommandLine, AbsolutePathsAreFilesNotSwitches) {
+  Parsed p = parse({"/data/runs/Q100_Meta.out", "/tmp", "/b"});
+  EXPECT_EQ((std::vector<std::string>{"/data/runs/Q100_Meta.out", "/tmp"}), p.opt.files);
+  EXPECT_TRUE(p.opt.batch);
+}
+
+TEST(CommandLine, FatalArgumentErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string tail;
+  } cases[] = {
+      {{"-rorb", "-dt", "f"}, "ERROR - Reading argument value: -dt\n\nPress Enter to Close\n"},
+      {{"-rorb", "-dt5min", "f"}, "ERROR - Reading argument value: -dt5min\n\nPress Enter to Close\n"},
+      {{"-colx", "f"}, "ERROR - Reading argument value: -colx\n\nPress Enter to Close\n"},
+      {{"-rorb", "f"},
+       "ERROR - -dt argument must be specified for -rorb, as time values\n"
+       "        in .out files are not sufficiently accurate to use.\n"
+       "        For example, use -dt5 to specify an increment of 5 minutes.\n\nPress Enter to Close\n"},
+      {{"-rorb", "-dt0", "f"},
+       "        For example, use -dt5 to specify an increment of 5 minutes.\n\nPress Enter to Close\n"},
+  };
+  for (const Case& c : cases) {
+    Parsed p = parse(c.args);
+    EXPECT_EQ(1, p.status) << c.args[1];
+    ASSERT_GE(p.console.size(), c.tail.size());
+    EXPECT_EQ(c.tail, p.console.substr(p.console.size() - c.tail.size())) << c.args[1];
+  }
+}
+
+TEST(CommandLine, TooManyFileArgumentsAreRefused) {
+  std::vector<std::string> args(101, "f");
+  Parsed p = parse(args);
+  EXPECT_EQ(1, p.status);
+  EXPECT_NE(std::string::npos, p.console.find("ERROR - Too many input file arguments: 101 given"));
+  EXPECT_EQ(-1, parse(std::vector<std::string>(100, "f")).status);
+}
+
+TEST(CommandLine, CombinationErrorsShowHelpAndFail) {
+  Parsed p = parse({"-mr", "-rafts", "Q100.tot"});
+  EXPECT_EQ(1, p.status);
+  EXPECT_EQ(kBanner +
+                "\nERROR - Text file containing event names required as next argument when using "
+                "the Multiple RAFTS events -mr switch\n"
+                "ERROR - -mr switch compatible with RAFTS results only. Check input switches and "
+                "result files\n \n" +
+                kHelpText + "Press Enter to Close\n",
+            p.console);
+
+  p = parse({"-rafts", "-mw", "-mr", "", "a", "b"});
+  EXPECT_EQ(1, p.status);
+  EXPECT_NE(std::string::npos, p.console.find("blank encountered."));
+  EXPECT_NE(std::string::npos, p.console.find("not currently supported with the -mr switch enabled\n \n"));
+  EXPECT_NE(std::string::npos, p.console.find("-mw switch compatible with WBNM results only"));
+
+  p = parse({"-rafts", "-mr", "no_such_events.txt", "a"});
+  EXPECT_NE(std::string::npos, p.console.find("\nERROR - File no_such_events.txt does not exist.\n"));
+}
+
+}  // namespace
+}  // namespace quorvet
