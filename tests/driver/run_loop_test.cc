@@ -1,0 +1,66 @@
+// Whole runs of the built program where the scenario folders cannot express
+// the set-up: links, a full disk, a thousand files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "test_support.h"
+
+namespace quorvet {
+namespace {
+
+using testing::runProgram;
+using testing::TempDir;
+
+const std::string kTinyWbnm =
+    "#####START_STORM#1\n#####START_HYDROGRAPHS_A\ntitles\n0 0 0 0 0 0 0 0 1 0\n5 0 0 0 0 0 0 0 2 0\n";
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(RunLoop, FullDiskEndsTheRunNamingTheFile) {
+  TempDir dir;
+  dir.write("Q_Meta.out", kTinyWbnm);
+  ASSERT_EQ(0, symlink("/dev/full", (dir.path() + "/Q_Meta_tot.ts1").c_str()));
+  const auto run = runProgram(dir.path(), {"-b", "Q_Meta.out"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_TRUE(endsWith(run.console,
+                       "\nERROR - Could not write output file Q_Meta_tot.ts1: No space left on "
+                       "device\n\nPress Enter to Close\n"))
+      << run.console;
+}
+
+TEST(RunLoop, VanishedInputAsksForANameAndNeverHangs) {
+  TempDir dir;
+  dir.write("real_Meta.out", kTinyWbnm);
+  ASSERT_EQ(0, symlink("nowhere", (dir.path() + "/a_Meta.out").c_str()));
+
+  const auto closed = runProgram(dir.path(), {"-b", "a*.out"}, "", 20);
+  EXPECT_EQ(1, closed.status);
+  EXPECT_NE(std::string::npos, closed.console.find("CHECK 0008 - \"a_Meta.out\" cannot be found\n"));
+  EXPECT_TRUE(endsWith(closed.console,
+                       "ERROR - Cannot open a_Meta.out: no console input to give another file "
+                       "name.\n\nPress Enter to Close\n"));
+
+  const auto answered = runProgram(dir.path(), {"-b", "a*.out"}, "real_Meta.out\n", 20);
+  EXPECT_EQ(0, answered.status) << answered.console;
+  EXPECT_NE(std::string::npos, answered.console.find("Trying to open file real_Meta.out...OK."));
+  EXPECT_FALSE(dir.read("a_Meta_tot.ts1").empty());
+}
+
+TEST(RunLoop, MoreThanAThousandFilesAreRefused) {
+  TempDir dir;
+  for (int i = 0; i < 1001; ++i) dir.write("f" + std::to_string(1000 + i) + "_Meta.out", kTinyWbnm);
+  const auto run = runProgram(dir.path(), {"-b", "f*_Meta.out"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_TRUE(endsWith(run.console,
+                       "\nERROR - More than 1000 input files in one run; convert them in several "
+                       "runs.\n\nPress Enter to Close\n"));
+  EXPECT_FALSE(dir.read("f1999_Meta_tot.ts1").empty());
+  EXPECT_TRUE(dir.read("f2000_Meta_tot.ts1").empty());
+}
+
+}  // namespace
+}  // namespace quorvet
