@@ -91,7 +91,7 @@ class WbnmReader {
         return false;
       }
       if (!line.empty() && line[0] == '#') break;
-      if (s.nval >= kMaxValues) run_.fatal(limitMessage("WBNM", "points in a WBNM time-series."));
+      if (s.nval >= kMaxValues) run_.fatal("ERROR - Exceeded maximum number of 10000 points in a WBNM time-series.");
       float v[9];
       ListReader list(line);
       for (float& x : v)
