@@ -70,18 +70,19 @@ TEST_P(Scenario, MatchesExpected) {
   wanted.erase("status");
   std::set<std::string> produced = filesUnder(work.path());
   for (const std::string& f : inputs)
-    if (readFile(work.path() + "/" + f) == readFile((dir / "input" / f).string()) && !wanted.count(f))
+    if (readFile(work.path() + "/" + f) == readFile((dir / "input" / f).string()) &&
+        !wanted.count(f))
       produced.erase(f);
   EXPECT_EQ(wanted, produced) << "files left by the run";
   for (const std::string& f : wanted)
     EXPECT_EQ(readFile((expected / f).string()), work.read(f)) << f;
 }
 
-INSTANTIATE_TEST_SUITE_P(All, Scenario, ::testing::ValuesIn(scenarioNames()),
-                         [](const auto& info) {
-                           std::string n = info.param;
-                           std::replace_if(n.begin(), n.end(), [](char c) { return !isalnum(c); }, '_');
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(All, Scenario, ::testing::ValuesIn(scenarioNames()), [](const auto& info) {
+  std::string n = info.param;
+  std::replace_if(
+      n.begin(), n.end(), [](char c) { return !isalnum(c); }, '_');
+  return n;
+});
 
 }  // namespace

@@ -28,8 +28,8 @@ class TempDir {
 
 /// What one run of the built program gave.
 struct ProgramRun {
-  int status = -1;          // exit status, or -1 when it ended by a signal or timed out
-  std::string console;      // everything written to standard output
+  int status = -1;      // exit status, or -1 when it ended by a signal or timed out
+  std::string console;  // everything written to standard output
 };
 
 /// Runs the built program in `folder` with `args` (argument 0 is "quorvet").

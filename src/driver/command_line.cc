@@ -24,7 +24,25 @@ bool exists(const std::string& name) {
 }
 
 enum class Switch {
-  S0, E0, Mr, Mw, B, Dt, Thour, Col, Csv, Ts1, Ts2, Durna, Rafts, Rorb, Row, Urbs, Wbnm, Xp, Date
+  S0,
+  E0,
+  Mr,
+  Mw,
+  B,
+  Dt,
+  Thour,
+  Col,
+  Csv,
+  Ts1,
+  Ts2,
+  Durna,
+  Rafts,
+  Rorb,
+  Row,
+  Urbs,
+  Wbnm,
+  Xp,
+  Date
 };
 
 struct SwitchName {
@@ -34,11 +52,12 @@ struct SwitchName {
 
 // Taken in this order; the first name that the argument begins with wins.
 constexpr SwitchName kSwitches[] = {
-    {"s0", Switch::S0},       {"e0", Switch::E0},     {"mr", Switch::Mr},     {"mw", Switch::Mw},
-    {"b", Switch::B},         {"dt", Switch::Dt},     {"thour", Switch::Thour},
-    {"col", Switch::Col},     {"csv", Switch::Csv},   {"ts1", Switch::Ts1},   {"ts2", Switch::Ts2},
-    {"durna", Switch::Durna}, {"rafts", Switch::Rafts}, {"rorb", Switch::Rorb},
-    {"row", Switch::Row},     {"urbs", Switch::Urbs}, {"wbnm", Switch::Wbnm}, {"xp", Switch::Xp},
+    {"s0", Switch::S0},       {"e0", Switch::E0},     {"mr", Switch::Mr},
+    {"mw", Switch::Mw},       {"b", Switch::B},       {"dt", Switch::Dt},
+    {"thour", Switch::Thour}, {"col", Switch::Col},   {"csv", Switch::Csv},
+    {"ts1", Switch::Ts1},     {"ts2", Switch::Ts2},   {"durna", Switch::Durna},
+    {"rafts", Switch::Rafts}, {"rorb", Switch::Rorb}, {"row", Switch::Row},
+    {"urbs", Switch::Urbs},   {"wbnm", Switch::Wbnm}, {"xp", Switch::Xp},
     {"date", Switch::Date},
 };
 
@@ -79,7 +98,8 @@ bool hasSwitchPrefix(const std::string& arg, size_t& prefixLength) {
 void parseCommandLine(Run& run, const std::vector<std::string>& args) {
   Options& opt = run.opt;
   Console& console = run.console;
-  opt.invocation = std::string(rtrim(args.empty() ? std::string_view() : std::string_view(args[0])));
+  opt.invocation =
+      std::string(rtrim(args.empty() ? std::string_view() : std::string_view(args[0])));
 
   console.newline();
   console.line(opt.invocation + ":  ");
@@ -128,39 +148,69 @@ void parseCommandLine(Run& run, const std::vector<std::string>& args) {
       const size_t len = std::char_traits<char>::length(s.name);
       if (!asame(rest.substr(0, std::min(len, rest.size())), s.name)) continue;
       switch (s.which) {
-        case Switch::S0: opt.zeroStart = true; break;
-        case Switch::E0: opt.zeroEnd = true; break;
+        case Switch::S0:
+          opt.zeroStart = true;
+          break;
+        case Switch::E0:
+          opt.zeroEnd = true;
+          break;
         case Switch::Mr:
           opt.multiRafts = opt.multiEvent = true;
           eventFileNext = true;
           break;
-        case Switch::Mw: opt.multiWbnm = opt.multiEvent = true; break;
-        case Switch::B: opt.batch = true; break;
+        case Switch::Mw:
+          opt.multiWbnm = opt.multiEvent = true;
+          break;
+        case Switch::B:
+          opt.batch = true;
+          break;
         case Switch::Dt: {
           ListReader list(rest.substr(2));
           if (!list.readReal(opt.dt)) badValue(run, arg);
           break;
         }
-        case Switch::Thour: opt.hours = true; break;
+        case Switch::Thour:
+          opt.hours = true;
+          break;
         case Switch::Col: {
           ListReader list(rest.substr(3));
           if (!list.readInt(opt.maxColumns)) badValue(run, arg);
           break;
         }
-        case Switch::Csv: opt.output = OutputForm::Csv; break;
-        case Switch::Ts1: opt.output = OutputForm::Ts1; break;
-        case Switch::Ts2: opt.output = OutputForm::Ts2; break;
-        case Switch::Durna: opt.input = InputKind::Durna; break;
-        case Switch::Rafts: opt.input = InputKind::Rafts; break;
-        case Switch::Rorb: opt.input = InputKind::Rorb; break;
-        case Switch::Row: opt.input = InputKind::Rows; break;
-        case Switch::Urbs: opt.input = InputKind::Urbs; break;
+        case Switch::Csv:
+          opt.output = OutputForm::Csv;
+          break;
+        case Switch::Ts1:
+          opt.output = OutputForm::Ts1;
+          break;
+        case Switch::Ts2:
+          opt.output = OutputForm::Ts2;
+          break;
+        case Switch::Durna:
+          opt.input = InputKind::Durna;
+          break;
+        case Switch::Rafts:
+          opt.input = InputKind::Rafts;
+          break;
+        case Switch::Rorb:
+          opt.input = InputKind::Rorb;
+          break;
+        case Switch::Row:
+          opt.input = InputKind::Rows;
+          break;
+        case Switch::Urbs:
+          opt.input = InputKind::Urbs;
+          break;
         case Switch::Wbnm:
           opt.input = InputKind::Wbnm;
           opt.output = OutputForm::Ts1;
           break;
-        case Switch::Xp: opt.input = InputKind::Xp; break;
-        case Switch::Date: opt.date = true; break;
+        case Switch::Xp:
+          opt.input = InputKind::Xp;
+          break;
+        case Switch::Date:
+          opt.date = true;
+          break;
       }
       break;
     }

@@ -48,9 +48,12 @@ SearchResult searchFiles(const std::string& pattern) {
 
   DIR* dir = opendir(result.folder.empty() ? "." : result.folder.c_str());
   if (!dir) {
-    if (errno == ENOMEM) result.status = SearchStatus::OutOfMemory;
-    else if (errno == ENOENT || errno == ENOTDIR) result.status = SearchStatus::NoMatch;
-    else result.status = SearchStatus::Failed;
+    if (errno == ENOMEM)
+      result.status = SearchStatus::OutOfMemory;
+    else if (errno == ENOENT || errno == ENOTDIR)
+      result.status = SearchStatus::NoMatch;
+    else
+      result.status = SearchStatus::Failed;
     return result;
   }
   while (dirent* entry = readdir(dir)) {

@@ -10,8 +10,8 @@ enum class SearchStatus { Found, NoMatch, OutOfMemory, Failed };
 
 struct SearchResult {
   SearchStatus status = SearchStatus::NoMatch;
-  std::string folder;               // the folder part of the pattern, with its "/"
-  std::vector<std::string> names;   // bare names, in sorted order
+  std::string folder;              // the folder part of the pattern, with its "/"
+  std::vector<std::string> names;  // bare names, in sorted order
 };
 
 /// Finds the files matching `pattern`: "*" matches any run of characters and

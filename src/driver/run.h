@@ -17,10 +17,10 @@ namespace quorvet {
 
 /// Size of one storm block of a multi-storm XP-RAFTS file.
 struct RaftsStorm {
-  int catchments = 0;  // RFT_CATCH
-  int increments = 0;  // RFT_NUM_INCR
-  float increment = 0; // RFT_INCR, minutes
-  int lastLine = 0;    // RFT_LINE
+  int catchments = 0;   // RFT_CATCH
+  int increments = 0;   // RFT_NUM_INCR
+  float increment = 0;  // RFT_INCR, minutes
+  int lastLine = 0;     // RFT_LINE
 };
 
 struct Run {
@@ -33,14 +33,14 @@ struct Run {
   LocationTable locations;
   TimeAxis axis;
 
-  int group = 0;                    // g: current input group, from 1
-  int NF = 0;                       // files converted so far
-  std::vector<std::string> FNAME;   // FNAME(f), f = 1..NF
-  int LINENO = 0;                   // lines read from the current input file
-  int event = 1;                    // e: event being read
-  std::string inputName;            // the current input file as found
+  int group = 0;                   // g: current input group, from 1
+  int NF = 0;                      // files converted so far
+  std::vector<std::string> FNAME;  // FNAME(f), f = 1..NF
+  int LINENO = 0;                  // lines read from the current input file
+  int event = 1;                   // e: event being read
+  std::string inputName;           // the current input file as found
   std::vector<std::string> EVENT_LIST;
-  std::vector<RaftsStorm> storms;   // RFT_ arrays, multi-storm XP-RAFTS only
+  std::vector<RaftsStorm> storms;  // RFT_ arrays, multi-storm XP-RAFTS only
 
   /// Writes `message` after an empty line and ends the run with status 1.
   [[noreturn]] void fatal(std::string_view message);

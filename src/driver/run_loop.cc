@@ -107,21 +107,41 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
 
 void readEvent(Run& run, LineReader* in, const std::string& path, int event) {
   switch (run.opt.input) {
-    case InputKind::Wbnm: readWbnm(run, *in, event); break;
-    case InputKind::Rafts: readRafts(run, *in, event); break;
-    case InputKind::Rorb: readRorb(run, *in); break;
-    case InputKind::Urbs: readUrbs(run, *in); break;
-    case InputKind::Durna: readDurna(run, *in); break;
-    case InputKind::Rows: readRows(run, *in); break;
-    case InputKind::Xp: readXp(run, path); break;
+    case InputKind::Wbnm:
+      readWbnm(run, *in, event);
+      break;
+    case InputKind::Rafts:
+      readRafts(run, *in, event);
+      break;
+    case InputKind::Rorb:
+      readRorb(run, *in);
+      break;
+    case InputKind::Urbs:
+      readUrbs(run, *in);
+      break;
+    case InputKind::Durna:
+      readDurna(run, *in);
+      break;
+    case InputKind::Rows:
+      readRows(run, *in);
+      break;
+    case InputKind::Xp:
+      readXp(run, path);
+      break;
   }
 }
 
 void writeEvent(Run& run, OutputFile& main, OutputFile* local) {
   switch (run.opt.output) {
-    case OutputForm::Ts1: writeTs1(run, main, local); break;
-    case OutputForm::Csv: writeCsv(run, main, local); break;
-    case OutputForm::Ts2: writeTs2(run, main); break;
+    case OutputForm::Ts1:
+      writeTs1(run, main, local);
+      break;
+    case OutputForm::Csv:
+      writeCsv(run, main, local);
+      break;
+    case OutputForm::Ts2:
+      writeTs2(run, main);
+      break;
   }
 }
 

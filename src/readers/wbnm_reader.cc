@@ -81,7 +81,8 @@ class WbnmReader {
   bool readHydrograph(std::string_view& line) {
     if (run_.store.NTS() >= kMaxSeries) run_.fatal(limitMessage("WBNM", "time-series allowed."));
     Series& s = run_.store.append();
-    s.id = std::string(rtrim(cut(line.size() > 23 ? line.substr(23) : std::string_view(), kNameLength)));
+    s.id = std::string(
+        rtrim(cut(line.size() > 23 ? line.substr(23) : std::string_view(), kNameLength)));
     run_.console.line("...Reading WBNM Hydrograph: " + s.id);
     if (!next(line)) return false;  // the column titles
     float first = 0, last = 0;
@@ -91,7 +92,8 @@ class WbnmReader {
         return false;
       }
       if (!line.empty() && line[0] == '#') break;
-      if (s.nval >= kMaxValues) run_.fatal("ERROR - Exceeded maximum number of 10000 points in a WBNM time-series.");
+      if (s.nval >= kMaxValues)
+        run_.fatal("ERROR - Exceeded maximum number of 10000 points in a WBNM time-series.");
       float v[9];
       ListReader list(line);
       for (float& x : v)

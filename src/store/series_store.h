@@ -19,13 +19,13 @@ constexpr int kMaxGroups = 100;       // file arguments
 constexpr size_t kNameLength = 100;   // characters of a series name
 
 struct Series {
-  std::string id;     // ID: name without trailing blanks
-  int nval = 0;       // NVAL
-  float ts = 0;       // TS: time of the first value, minutes
-  float te = 0;       // TE: time of the last value, minutes
-  int js = 0;         // JS: first increment of the common axis
-  int je = 0;         // JE: last increment of the common axis
-  std::string type;   // URBS_HYD_TYPE
+  std::string id;           // ID: name without trailing blanks
+  int nval = 0;             // NVAL
+  float ts = 0;             // TS: time of the first value, minutes
+  float te = 0;             // TE: time of the last value, minutes
+  int js = 0;               // JS: first increment of the common axis
+  int je = 0;               // JE: last increment of the common axis
+  std::string type;         // URBS_HYD_TYPE
   std::vector<float> s;     // S: values (total flows for WBNM)
   std::vector<float> sloc;  // SLOC: WBNM local flows
   std::vector<float> tts;   // TTS: time of each value in hours, for .ts2

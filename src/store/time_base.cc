@@ -34,7 +34,8 @@ void addZeroAtStart(Run& run) {
     if (static_cast<int>(s.s.size()) < s.nval) s.s.resize(static_cast<size_t>(s.nval), 0.0f);
     s.s.insert(s.s.begin(), 0.0f);
     if (wbnm) {
-      if (static_cast<int>(s.sloc.size()) < s.nval) s.sloc.resize(static_cast<size_t>(s.nval), 0.0f);
+      if (static_cast<int>(s.sloc.size()) < s.nval)
+        s.sloc.resize(static_cast<size_t>(s.nval), 0.0f);
       s.sloc.insert(s.sloc.begin(), 0.0f);
     }
     if (!s.tts.empty()) s.tts.insert(s.tts.begin(), s.tts.front() - step);
@@ -63,7 +64,8 @@ void addZeroAtEnd(Run& run) {
     if (!s.tts.empty()) s.tts.push_back(s.tts.back() + step);
   }
   run.axis.NT += 1;
-  if (!run.axis.rowTimes.empty()) run.axis.rowTimes.push_back(run.axis.rowTimes.back() + run.axis.DT);
+  if (!run.axis.rowTimes.empty())
+    run.axis.rowTimes.push_back(run.axis.rowTimes.back() + run.axis.DT);
 }
 
 // Series that share one time column (XP, URBS) may change their time step
@@ -126,7 +128,8 @@ void timebase(Run& run) {
       run.fatal("ERROR - Cannot determine time increment of " + file +
                 ": the first time series \"" + first.id + "\" has equal or decreasing times.");
     const float span = a.TMAX - a.TMIN;
-    const double increments = std::isfinite(span) ? std::round(static_cast<double>(span)) / a.DT : 1e30;
+    const double increments =
+        std::isfinite(span) ? std::round(static_cast<double>(span)) / a.DT : 1e30;
     if (!(increments < kMaxValues))
       run.fatal("ERROR - The time axis of " + file + " would need more than " +
                 ainteger(kMaxValues) + " increments (from " + areal(a.TMIN) + " to " +

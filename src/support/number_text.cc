@@ -20,12 +20,18 @@ std::string areal(float value) {
   const double v = value;
   const double a = std::fabs(v);
   int d = 0;
-  if (a < 0.01) d = 6;
-  else if (a < 0.1) d = 5;
-  else if (a < 1) d = 4;
-  else if (a < 10) d = 3;
-  else if (a < 100) d = 2;
-  else if (a < 1000) d = 1;
+  if (a < 0.01)
+    d = 6;
+  else if (a < 0.1)
+    d = 5;
+  else if (a < 1)
+    d = 4;
+  else if (a < 10)
+    d = 3;
+  else if (a < 100)
+    d = 2;
+  else if (a < 1000)
+    d = 1;
   char buf[64];
   int len = std::snprintf(buf, sizeof buf, "%#.*f", d, v);
   if (len < 0 || len >= 21) return std::string(20, '*');  // beyond the 20-character field

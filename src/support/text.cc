@@ -78,7 +78,9 @@ std::string normalizedWord(std::string_view text) {
   return uppercase(trimf(s));
 }
 
-bool asame(std::string_view a, std::string_view b) { return normalizedWord(a) == normalizedWord(b); }
+bool asame(std::string_view a, std::string_view b) {
+  return normalizedWord(a) == normalizedWord(b);
+}
 
 bool containsUpper(std::string_view text, std::string_view flag) {
   text = rtrim(text);

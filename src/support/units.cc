@@ -161,7 +161,8 @@ void UnitTable::openfile(std::string name, Kind kind, Slot& slot) {
       if (fd >= 0) ::close(fd);
       if (!ok) {
         console_.newline();
-        fail(console_, *this, "ERROR - Could not read input file " + name + ": " + std::strerror(error));
+        fail(console_, *this,
+             "ERROR - Could not read input file " + name + ": " + std::strerror(error));
       }
       slot.in = std::make_unique<InputFile>(name, std::move(bytes));
       slot.out.reset();
@@ -178,7 +179,8 @@ void UnitTable::openfile(std::string name, Kind kind, Slot& slot) {
       std::string answer;
       if (!console_.readLine(answer))
         fail(console_, *this,
-             "ERROR - Cannot open " + name + ": it is open already and no console input can answer.");
+             "ERROR - Cannot open " + name +
+                 ": it is open already and no console input can answer.");
       if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) {
         // The slot stays marked open; only its file is closed.
         try {

@@ -53,7 +53,8 @@ TEST(CommandLine, HelpTextKeepsItsTrailingBlankAndEmptyLastLine) {
 TEST(CommandLine, SwitchPrefixesAndAbbreviations) {
   for (const char* s0 : {"-s0", "-S0", "/s0", "\x96s0", "\xE2\x80\x93s0", "-s0x"})
     EXPECT_TRUE(parse({s0, "f"}).opt.zeroStart) << s0;
-  Parsed p = parse({"-Batch", "-rows", "-e0", "-thour", "-date", "-col8", "-dt2.5", "-", "-zzz", "f"});
+  Parsed p =
+      parse({"-Batch", "-rows", "-e0", "-thour", "-date", "-col8", "-dt2.5", "-", "-zzz", "f"});
   EXPECT_EQ(-1, p.status);
   EXPECT_TRUE(p.opt.batch && p.opt.zeroEnd && p.opt.hours && p.opt.date);
   EXPECT_EQ(InputKind::Rows, p.opt.input);
@@ -83,14 +84,17 @@ TEST(CommandLine, FatalArgumentErrors) {
     std::string tail;
   } cases[] = {
       {{"-rorb", "-dt", "f"}, "ERROR - Reading argument value: -dt\n\nPress Enter to Close\n"},
-      {{"-rorb", "-dt5min", "f"}, "ERROR - Reading argument value: -dt5min\n\nPress Enter to Close\n"},
+      {{"-rorb", "-dt5min", "f"},
+       "ERROR - Reading argument value: -dt5min\n\nPress Enter to Close\n"},
       {{"-colx", "f"}, "ERROR - Reading argument value: -colx\n\nPress Enter to Close\n"},
       {{"-rorb", "f"},
        "ERROR - -dt argument must be specified for -rorb, as time values\n"
        "        in .out files are not sufficiently accurate to use.\n"
-       "        For example, use -dt5 to specify an increment of 5 minutes.\n\nPress Enter to Close\n"},
+       "        For example, use -dt5 to specify an increment of 5 minutes.\n\nPress Enter to "
+       "Close\n"},
       {{"-rorb", "-dt0", "f"},
-       "        For example, use -dt5 to specify an increment of 5 minutes.\n\nPress Enter to Close\n"},
+       "        For example, use -dt5 to specify an increment of 5 minutes.\n\nPress Enter to "
+       "Close\n"},
   };
   for (const Case& c : cases) {
     Parsed p = parse(c.args);
@@ -122,11 +126,13 @@ TEST(CommandLine, CombinationErrorsShowHelpAndFail) {
   p = parse({"-rafts", "-mw", "-mr", "", "a", "b"});
   EXPECT_EQ(1, p.status);
   EXPECT_NE(std::string::npos, p.console.find("blank encountered."));
-  EXPECT_NE(std::string::npos, p.console.find("not currently supported with the -mr switch enabled\n \n"));
+  EXPECT_NE(std::string::npos,
+            p.console.find("not currently supported with the -mr switch enabled\n \n"));
   EXPECT_NE(std::string::npos, p.console.find("-mw switch compatible with WBNM results only"));
 
   p = parse({"-rafts", "-mr", "no_such_events.txt", "a"});
-  EXPECT_NE(std::string::npos, p.console.find("\nERROR - File no_such_events.txt does not exist.\n"));
+  EXPECT_NE(std::string::npos,
+            p.console.find("\nERROR - File no_such_events.txt does not exist.\n"));
 }
 
 }  // namespace

@@ -14,10 +14,12 @@ using testing::runProgram;
 using testing::TempDir;
 
 const std::string kTinyWbnm =
-    "#####START_STORM#1\n#####START_HYDROGRAPHS_A\ntitles\n0 0 0 0 0 0 0 0 1 0\n5 0 0 0 0 0 0 0 2 0\n";
+    "#####START_STORM#1\n#####START_HYDROGRAPHS_A\ntitles\n0 0 0 0 0 0 0 0 1 0\n5 0 0 0 0 0 0 0 2 "
+    "0\n";
 
 bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 TEST(RunLoop, FullDiskEndsTheRunNamingTheFile) {
@@ -39,7 +41,8 @@ TEST(RunLoop, VanishedInputAsksForANameAndNeverHangs) {
 
   const auto closed = runProgram(dir.path(), {"-b", "a*.out"}, "", 20);
   EXPECT_EQ(1, closed.status);
-  EXPECT_NE(std::string::npos, closed.console.find("CHECK 0008 - \"a_Meta.out\" cannot be found\n"));
+  EXPECT_NE(std::string::npos,
+            closed.console.find("CHECK 0008 - \"a_Meta.out\" cannot be found\n"));
   EXPECT_TRUE(endsWith(closed.console,
                        "ERROR - Cannot open a_Meta.out: no console input to give another file "
                        "name.\n\nPress Enter to Close\n"));

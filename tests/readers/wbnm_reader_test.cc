@@ -28,7 +28,9 @@ struct WbnmRead {
       status = end.status;
     }
   }
-  bool said(const std::string& text) const { return fake.out.str().find(text) != std::string::npos; }
+  bool said(const std::string& text) const {
+    return fake.out.str().find(text) != std::string::npos;
+  }
 };
 
 std::string block(const std::string& name, int rows) {
@@ -44,7 +46,8 @@ TEST(WbnmReader, ValuesLimitIsTenThousand) {
 
   WbnmRead over("#####START_STORM#1\n" + block("A", 10001));
   EXPECT_EQ(1, over.status);
-  EXPECT_TRUE(over.said("\nERROR - Exceeded maximum number of 10000 points in a WBNM time-series.\n"));
+  EXPECT_TRUE(
+      over.said("\nERROR - Exceeded maximum number of 10000 points in a WBNM time-series.\n"));
 }
 
 TEST(WbnmReader, SeriesLimitIsTenThousand) {
@@ -64,8 +67,8 @@ TEST(WbnmReader, ZeroFlowMayNotPassTheValueLimit) {
 
 TEST(WbnmReader, LongNamesAreCutAndStormOneIsNotStormTen) {
   const std::string longName(150, 'N');
-  WbnmRead r("#####START_STORM#10\n" + block("Ten", 2) + "#####START_STORM#1\n" + block(longName, 2) +
-             "#####START_STORM#2\n" + block("Two", 2));
+  WbnmRead r("#####START_STORM#10\n" + block("Ten", 2) + "#####START_STORM#1\n" +
+             block(longName, 2) + "#####START_STORM#2\n" + block("Two", 2));
   ASSERT_EQ(-1, r.status);
   // The storm-1 marker also occurs in storm 10's marker line.
   ASSERT_EQ(2, r.run.store.NTS());

@@ -27,10 +27,12 @@ TEST(WbnmSample, ConvertsBccMetaFile) {
   const std::string sample = std::string(QUORVET_SAMPLES) + "/wbnm/BCC_Meta.out";
   if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no samples beside the checkout";
   TempDir dir;
-  const auto run = testing::runProgram(dir.path(), {"-b", std::filesystem::absolute(sample).string()});
+  const auto run =
+      testing::runProgram(dir.path(), {"-b", std::filesystem::absolute(sample).string()});
   ASSERT_EQ(0, run.status) << run.console;
-  EXPECT_NE(std::string::npos, run.console.find("Minimum time:        0.00\nMaximum time:     1455.00\n"
-                                                "Time increment:   15.0000\nMax increments:    98\n"));
+  EXPECT_NE(std::string::npos,
+            run.console.find("Minimum time:        0.00\nMaximum time:     1455.00\n"
+                             "Time increment:   15.0000\nMax increments:    98\n"));
 
   const std::vector<std::string> tot = split(dir.read("BCC_Meta_tot.ts1"), '\n');
   ASSERT_EQ(5u + 98u, tot.size());

@@ -27,8 +27,9 @@ TEST(Text, NumberlineLeftAdjustsAndClassifies) {
     bool number;
     const char* after;
   } cases[] = {
-      {"   -3.5 7", true, "-3.5 7"}, {".5", true, ".5"}, {"+5", false, "+5"},
-      {"    ", true, ""},            {"\t12", false, "\t12"}, {"e5", false, "e5"},
+      {"   -3.5 7", true, "-3.5 7"}, {".5", true, ".5"},
+      {"+5", false, "+5"},           {"    ", true, ""},
+      {"\t12", false, "\t12"},       {"e5", false, "e5"},
       {"12 abc", true, "12 abc"},
   };
   for (const Case& c : cases) {

@@ -101,8 +101,9 @@ TEST_F(UnitsTest, NobodyToAnswerEndsTheRunInsteadOfWaiting) {
       "Can't Open\n\n Can't open: folder.ts1\n\n Another application or user maybe using it,\n"
       "    or the file's folder does not exist.\n If so, close the file or create file path.\n"
       "\nPress Enter to Continue\n";
-  EXPECT_NE(std::string::npos, text.find("\nTrying to open file folder.ts1..." + dialogue + dialogue +
-                                         "\nERROR - Could not create output file folder.ts1: "));
+  EXPECT_NE(std::string::npos,
+            text.find("\nTrying to open file folder.ts1..." + dialogue + dialogue +
+                      "\nERROR - Could not create output file folder.ts1: "));
 }
 
 TEST_F(UnitsTest, AlreadyOpenOutputIsClosedOnYesOrRenamed) {
@@ -134,8 +135,8 @@ TEST_F(UnitsTest, EmptyNameBailsOut) {
   FakeConsole fake;
   UnitTable units(fake.console);
   EXPECT_EQ(1, ends([&] { units.openOutput("   "); }));
-  EXPECT_EQ(std::string("\nEmpty filename specified.  Bailing out.  Please contact ") + supportEmail() +
-                ".\nPress Enter to Close\n",
+  EXPECT_EQ(std::string("\nEmpty filename specified.  Bailing out.  Please contact ") +
+                supportEmail() + ".\nPress Enter to Close\n",
             fake.out.str());
 }
 
