@@ -121,7 +121,8 @@ std::vector<RaftsStorm> raftsstorms(Run& run, SetupLines& lines, const std::stri
     const int expected = static_cast<int>(storms.size()) + 1;
     if (number != expected)
       run.fatal("ERROR - Storm number " + ainteger(number) + where + " is out of order: storm " +
-                ainteger(expected) + " expected, as storms are numbered 1, 2, 3, ... in file order.");
+                ainteger(expected) +
+                " expected, as storms are numbered 1, 2, 3, ... in file order.");
     if (storm.catchments < 0)
       run.fatal("ERROR - The header of storm " + ainteger(number) + where + " gives " +
                 ainteger(storm.catchments) + " subcatchments.");
@@ -179,9 +180,10 @@ void setupRafts(Run& run, SetupLines& lines, const std::string& name) {
   run.console.para("Allocated RAFTS Storm Information Arrays - Successful.");
   for (int e = 1; e <= nev; ++e) {
     const RaftsStorm& s = run.storms[static_cast<size_t>(e - 1)];
-    run.console.para("Storm: " + ainteger(e) + " - Number of Subcatchments = " +
-                     ainteger(s.catchments) + " Number of Time Increments = " +
-                     ainteger(s.increments) + " Time Increment = " + areal(s.increment) + ".");
+    run.console.para("Storm: " + ainteger(e) +
+                     " - Number of Subcatchments = " + ainteger(s.catchments) +
+                     " Number of Time Increments = " + ainteger(s.increments) +
+                     " Time Increment = " + areal(s.increment) + ".");
   }
 }
 
@@ -214,8 +216,7 @@ void checkEventNames(Run& run, const std::string& name) {
     const auto [it, added] = seen.emplace(event, static_cast<int>(i) + 1);
     if (!added)
       run.fatal("ERROR - Events " + ainteger(it->second) + " and " + number + " of " + name +
-                " have the same name " + shown(event) +
-                " and would write the same output files.");
+                " have the same name " + shown(event) + " and would write the same output files.");
   }
 }
 

@@ -124,7 +124,7 @@ class RaftsReader {
   Run& run_;
   LineReader& in_;
   const int event_;
-  int increments_ = 0;     // N
+  int increments_ = 0;      // N
   float increment_ = 0.0f;  // minutes
 };
 

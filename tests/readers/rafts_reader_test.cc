@@ -95,10 +95,9 @@ TEST_F(RaftsReaderTest, FieldWidthFollowsTheFirstValueLine) {
 TEST_F(RaftsReaderTest, StoresValuesTimesAndCountsLines) {
   const std::string text = "    1    9    7      5.0000\n" + nameLine("Inflow A   ") +
                            // 12-character fields: 0.5, blank, "1 2.5", 7, 1.5E+02.
-                           "       0.500" + std::string(12, ' ') + "     1 2.5  " +
-                           "           7" + "     1.5E+02\n" +
-                           "      -1.000       2.000\n" +
-                           nameLine("Outlet") + valueLines({1, 2, 3, 4, 5, 6, 7}, 16);
+                           "       0.500" + std::string(12, ' ') + "     1 2.5  " + "           7" +
+                           "     1.5E+02\n" + "      -1.000       2.000\n" + nameLine("Outlet") +
+                           valueLines({1, 2, 3, 4, 5, 6, 7}, 16);
   ASSERT_EQ(-1, read(text));
   // The header's subcatchment count (9) is not used: the file ends first.
   ASSERT_EQ(2, run_.store.NTS());
@@ -145,9 +144,8 @@ TEST_F(RaftsReaderTest, BadInputEndsTheRunAtTheFaultyLine) {
       {"header with text", "    1    1 seven 5.0\n", at(1)},
       {"file ends after a name line", header + nameLine("N"), at(3)},
       {"file ends inside the values", header + nameLine("N") + "       1.000\n", at(4)},
-      {"value that is not a number", header + nameLine("N") + values.substr(0, 61) +
-                                         "       6.000       x.000\n",
-       at(4)},
+      {"value that is not a number",
+       header + nameLine("N") + values.substr(0, 61) + "       6.000       x.000\n", at(4)},
       {"trailing blank line", header + nameLine("N") + values + "\n", at(6)},
       {"no time increments", "    1    1    0      5.0000\n",
        "ERROR - The header at line 1 of Q100.tot gives 0 time increments; 1 to 10000 are "
