@@ -17,7 +17,6 @@
 
 #include "driver/run.h"
 #include "support/list_reader.h"
-#include "support/number_format.h"
 #include "support/number_text.h"
 #include "support/text.h"
 

@@ -11,6 +11,8 @@
 // of the file. With -mr the file is a sequence of such blocks, measured
 // beforehand by the multi-event set-up (run.storms), and each call reads one.
 // Value j of a hydrograph stands at j increments (the first not at zero).
+#include <algorithm>
+
 #include "driver/run.h"
 #include "readers/readers.h"
 #include "support/list_reader.h"
