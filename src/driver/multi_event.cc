@@ -40,7 +40,6 @@ class SetupLines {
     ++count_;
     return true;
   }
-  bool atEnd() const { return in_.atEnd(); }
   int64_t count() const { return count_; }
 
  private:
