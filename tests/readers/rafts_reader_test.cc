@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "driver/run.h"
+#include "readers/readers.h"
+#include "support/termination.h"
+#include "support/text.h"
+#include "test_support.h"
+
+namespace quorvet {
+namespace {
+
+using testing::FakeConsole;
+
+// A name line: ten columns the reader skips, then the name.
+std::string nameLine(const std::string& name) { return "      1.00" + name + "\n"; }
+
+// Values right-aligned in fields of `width`, five to a line.
+std::string valueLines(const std::vector<double>& values, int width) {
+  std::string out;
+  char cell[64];
+  for (size_t i = 0; i < values.size(); ++i) {
+    std::snprintf(cell, sizeof cell, "%*.3f", width, values[i]);
+    out += cell;
+    if (i % 5 == 4 || i + 1 == values.size()) out += "\n";
+  }
+  return out;
+}
+
+class RaftsReaderTest : public ::testing::Test {
+ protected:
+  RaftsReaderTest() {
+    run_.opt.input = InputKind::Rafts;
+    run_.inputName = "Q100.tot";
+    run_.group = 1;
+    run_.NF = 1;
+  }
+
+  // Reads event `event` of `text`; returns the status the run ended with,
+  // or -1 when the reader returned.
+  int read(const std::string& text, int event = 1) {
+    text_ = text;
+    in_ = LineReader(text_);
+    return readMore(event);
+  }
+  int readMore(int event) {
+    run_.event = event;
+    run_.store.resetEvent();
+    try {
+      readRafts(run_, in_, event);
+    } catch (const RunEnd& end) {
+      return end.status;
+    }
+    return -1;
+  }
+  std::string console() const { return fake_.out.str(); }
+
+  FakeConsole fake_;
+  quorvet::Run run_{fake_.console};
+  std::string text_;
+  LineReader in_;
+};
+
+TEST_F(RaftsReaderTest, FieldWidthFollowsTheFirstValueLine) {
+  struct Case {
+    std::string line;  // the only value line
+    size_t length;     // its length without trailing blanks
+    int width;
+    std::vector<float> values;
+  };
+  const std::string f12 = valueLines({1, 2, 3, 4, 5}, 12), f16 = valueLines({1, 2, 3, 4, 5}, 16);
+  const std::string f20 = valueLines({1, 2, 3, 4}, 20);
+  const Case cases[] = {
+      {f12.substr(0, 60), 60, 12, {1, 2, 3, 4, 5}},
+      {f12.substr(0, 60) + std::string(20, ' '), 60, 12, {1, 2, 3, 4, 5}},
+      // The short last field is padded with blanks.
+      {f16.substr(0, 61), 61, 16, {1, 2, 3, 4, 0}},
+      {f16.substr(0, 80), 80, 16, {1, 2, 3, 4, 5}},
+      {f20.substr(0, 80) + "5", 81, 20, {1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_EQ(c.length, rtrim(c.line).size());
+    fake_.out.str("");
+    ASSERT_EQ(-1, read("    1    1    5      5.0000\n" + nameLine("Node_1") + c.line + "\n"));
+    EXPECT_NE(std::string::npos,
+              console().find("...Reading RAFTS Hydrograph: Node_1 (5g" + std::to_string(c.width) +
+                             " format)...\n...Finished Extracting Data\n"));
+    ASSERT_EQ(1, run_.store.NTS());
+    EXPECT_EQ(c.values, run_.store.at(1).s);
+  }
+}
+
+TEST_F(RaftsReaderTest, StoresValuesTimesAndCountsLines) {
+  const std::string text = "    1    9    7      5.0000\n" + nameLine("Inflow A   ") +
+                           // 12-character fields: 0.5, blank, "1 2.5", 7, 1.5E+02.
+                           "       0.500" + std::string(12, ' ') + "     1 2.5  " + "           7" +
+                           "     1.5E+02\n" + "      -1.000       2.000\n" + nameLine("Outlet") +
+                           valueLines({1, 2, 3, 4, 5, 6, 7}, 16);
+  ASSERT_EQ(-1, read(text));
+  // The header's subcatchment count (9) is not used: the file ends first.
+  ASSERT_EQ(2, run_.store.NTS());
+  EXPECT_EQ(7, run_.LINENO);
+
+  const Series& a = run_.store.at(1);
+  EXPECT_EQ("Inflow A", a.id);
+  EXPECT_EQ(7, a.nval);
+  // A field of blanks is zero; blanks inside a field are dropped.
+  EXPECT_EQ((std::vector<float>{0.5f, 0.0f, 12.5f, 7.0f, 150.0f, -1.0f, 2.0f}), a.s);
+  EXPECT_FLOAT_EQ(5.0f, a.ts);
+  EXPECT_FLOAT_EQ(35.0f, a.te);
+  ASSERT_EQ(7u, a.tts.size());
+  EXPECT_FLOAT_EQ(5.0f / 60.0f, a.tts[0]);
+  EXPECT_FLOAT_EQ(35.0f / 60.0f, a.tts[6]);
+
+  EXPECT_EQ(150.0f, run_.locations.MQ(run_.locations.find("Inflow A"), 1));
+  EXPECT_EQ(7.0f, run_.locations.MQ(run_.locations.find("OUTLET"), 1));
+}
+
+TEST_F(RaftsReaderTest, ReadsALastLineWithoutLineEnd) {
+  ASSERT_EQ(-1, read("1 1 2 10.0\n" + nameLine("N") + "       3.000       4.500"));
+  ASSERT_EQ(1, run_.store.NTS());
+  EXPECT_EQ((std::vector<float>{3.0f, 4.5f}), run_.store.at(1).s);
+  EXPECT_EQ(3, run_.LINENO);
+}
+
+TEST_F(RaftsReaderTest, BadInputEndsTheRunAtTheFaultyLine) {
+  const std::string header = "    1    1    7      5.0000\n";
+  const std::string values = valueLines({1, 2, 3, 4, 5, 6, 7}, 12);
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;
+  };
+  const auto at = [](int line) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "ERROR - Reading input file at line%12d", line);
+    return std::string(buf);
+  };
+  const Case cases[] = {
+      {"empty file", "", at(1)},
+      {"header with three numbers", "    1    1    7\n", at(1)},
+      {"header with text", "    1    1 seven 5.0\n", at(1)},
+      {"file ends after a name line", header + nameLine("N"), at(3)},
+      {"file ends inside the values", header + nameLine("N") + "       1.000\n", at(4)},
+      {"value that is not a number",
+       header + nameLine("N") + values.substr(0, 61) + "       6.000       x.000\n", at(4)},
+      {"trailing blank line", header + nameLine("N") + values + "\n", at(6)},
+      {"no time increments", "    1    1    0      5.0000\n",
+       "ERROR - The header at line 1 of Q100.tot gives 0 time increments; 1 to 10000 are "
+       "allowed."},
+      {"more time increments than a series holds", "1 1 10001 5.0\n",
+       "ERROR - The header at line 1 of Q100.tot gives 10001 time increments; 1 to 10000 are "
+       "allowed."},
+      {"negative time increments", "1 1 -2000000000 5.0\n",
+       "ERROR - The header at line 1 of Q100.tot gives -2000000000 time increments; 1 to 10000 "
+       "are allowed."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_.out.str("");
+    run_.LINENO = 0;
+    EXPECT_EQ(1, read(c.text));
+    EXPECT_NE(std::string::npos, console().find(c.message + "\n")) << console();
+  }
+}
+
+TEST_F(RaftsReaderTest, RefusesMoreThan10000Hydrographs) {
+  std::string text = "1 1 1 5.0\n";
+  for (int i = 1; i <= 10001; ++i) text += nameLine("N" + std::to_string(i)) + "1.0\n";
+  EXPECT_EQ(1, read(text));
+  EXPECT_EQ(10000, run_.store.NTS());
+  EXPECT_NE(std::string::npos,
+            console().find("\nERROR - Exceeded maximum number of 10000 RAFTS time-series "
+                           "allowed.\n"));
+}
+
+TEST_F(RaftsReaderTest, MultiStormEventsEndAtTheirLastLine) {
+  // Two storms of three hydrographs of 12 values: 13 lines each.
+  std::string text;
+  for (int storm = 1; storm <= 2; ++storm) {
+    // The header's sizes give way to the measured ones.
+    text += std::to_string(storm) + " 3 99 1.0\n";
+    for (const char* name : {"A", "B", "C"})
+      text += nameLine(name) + valueLines(std::vector<double>(12, storm * 1.5), 12);
+  }
+  run_.opt.multiEvent = run_.opt.multiRafts = true;
+  run_.storms = {{3, 12, 10.0f, 13}, {3, 12, 5.0f, 26}};
+  run_.locations.startEvents(2);
+
+  ASSERT_EQ(-1, read(text, 1));
+  EXPECT_EQ(13, run_.LINENO);
+  EXPECT_EQ(3, run_.store.NTS());
+  EXPECT_FLOAT_EQ(120.0f, run_.store.at(3).te);
+  EXPECT_NE(std::string::npos, console().find("...Reading RAFTS Hydrograph: C (5g12 format)...\n"
+                                              "...Finished Extracting Data for storm: 1\n"));
+  EXPECT_EQ(std::string::npos, console().find("...Finished Extracting Data\n"));
+
+  ASSERT_EQ(-1, readMore(2));
+  EXPECT_EQ(26, run_.LINENO);
+  EXPECT_EQ(3, run_.store.NTS());
+  EXPECT_FLOAT_EQ(60.0f, run_.store.at(3).te);
+  EXPECT_NE(std::string::npos, console().find("...Finished Extracting Data for storm: 2\n"));
+
+  const int b = run_.locations.find("B");
+  EXPECT_EQ(1.5f, run_.locations.MQM(b, 1));
+  EXPECT_EQ(3.0f, run_.locations.MQM(b, 2));
+  EXPECT_EQ(-99999.0f, run_.locations.MQ(b, 1));
+}
+
+}  // namespace
+}  // namespace quorvet

@@ -1,0 +1,140 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include "driver/run.h"
+#include "support/termination.h"
+#include "test_support.h"
+#include "writers/writers.h"
+
+namespace quorvet {
+namespace {
+
+using testing::FakeConsole;
+using testing::TempDir;
+
+class CsvWriterTest : public ::testing::Test {
+ protected:
+  CsvWriterTest() { run_.opt.input = InputKind::Rafts; }
+
+  // Fills the store with `count` series S1, S2, ... of values n, n + 0.5 at
+  // 30 and 60 minutes (local flows ten times the value).
+  void fill(int count) {
+    run_.store.resetEvent();
+    for (int n = 1; n <= count; ++n) {
+      Series& s = run_.store.append();
+      s.id = "S" + std::to_string(n);
+      s.nval = 2;
+      s.s = {static_cast<float>(n), n + 0.5f};
+      s.sloc = {10.0f * n, 10.0f * n + 5.0f};
+      s.ts = 30.0f;
+      s.te = 60.0f;
+    }
+  }
+
+  // Runs the time base and the writer; returns the main file's text (and
+  // the second file's in `local` when asked for).
+  std::string write(std::string* local = nullptr) {
+    timebase(run_);
+    const std::string mainName = dir_.path() + "/main.csv", localName = dir_.path() + "/loc.csv";
+    OutputFile main(mainName, ::open(mainName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    std::unique_ptr<OutputFile> second;
+    if (local)
+      second = std::make_unique<OutputFile>(
+          localName, ::open(localName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    writeCsv(run_, main, second.get());
+    main.close();
+    if (second) {
+      second->close();
+      *local = dir_.read("loc.csv");
+    }
+    return dir_.read("main.csv");
+  }
+
+  // The header rows of a csv text, in order.
+  static std::vector<std::string> headers(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = text.find("Time ("); at != std::string::npos; at = text.find("Time (", at + 1))
+      out.push_back(text.substr(at, text.find('\n', at) - at));
+    return out;
+  }
+
+  TempDir dir_;
+  FakeConsole fake_;
+  quorvet::Run run_{fake_.console};
+};
+
+TEST_F(CsvWriterTest, WritesBlocksOfAtMostTheColumnLimit) {
+  run_.opt.maxColumns = 3;
+  fill(10);
+  const std::string text = write();
+  EXPECT_EQ((std::vector<std::string>{"Time (min)  ,S1,S2,S3", "Time (min)  ,S4,S5,S6",
+                                      "Time (min)  ,S7,S8,S9", "Time (min)  ,S10"}),
+            headers(text));
+  EXPECT_NE(std::string::npos, text.find(",       9.500\n\nTime (min)  ,S10\n"
+                                         "       30.00,      10.000\n       60.00,      10.500\n"));
+  EXPECT_EQ(text.size() - 1, text.rfind('\n'));
+  size_t blocks = 0;
+  for (size_t at = fake_.out.str().find("\nWriting to .csv file...\n"); at != std::string::npos;
+       at = fake_.out.str().find("\nWriting to .csv file...\n", at + 1))
+    ++blocks;
+  EXPECT_EQ(4u, blocks);
+}
+
+TEST_F(CsvWriterTest, ALimitAboveTheSeriesCountGivesOneBlock) {
+  run_.opt.maxColumns = 50;
+  fill(3);
+  EXPECT_EQ(
+      "Time (min)  ,S1,S2,S3\n"
+      "       30.00,       1.000,       2.000,       3.000\n"
+      "       60.00,       1.500,       2.500,       3.500\n",
+      write());
+  EXPECT_EQ(50, run_.opt.maxColumns);
+}
+
+TEST_F(CsvWriterTest, WithoutALimitTheFirstConversionSetsItForTheRun) {
+  fill(10);
+  write();
+  EXPECT_EQ(10, run_.opt.maxColumns);
+  fill(15);
+  EXPECT_EQ((std::vector<std::string>{"Time (min)  ,S1,S2,S3,S4,S5,S6,S7,S8,S9,S10",
+                                      "Time (min)  ,S11,S12,S13,S14,S15"}),
+            headers(write()));
+}
+
+TEST_F(CsvWriterTest, NoSeriesAndNoLimitLeaveTheFileEmpty) {
+  fill(0);
+  EXPECT_EQ("", write());
+  EXPECT_EQ(0, run_.opt.maxColumns);
+  EXPECT_EQ(std::string::npos, fake_.out.str().find("Writing to .csv file..."));
+  // The next conversion still takes its own series count as the limit.
+  fill(4);
+  EXPECT_EQ(1u, headers(write()).size());
+  EXPECT_EQ(4, run_.opt.maxColumns);
+}
+
+TEST_F(CsvWriterTest, TimesInHours) {
+  run_.opt.hours = true;
+  fill(1);
+  run_.store.at(1).ts = 90.0f;
+  run_.store.at(1).te = 120.0f;
+  EXPECT_EQ("Time (hr)   ,S1\n      1.5000,       1.000\n      2.0000,       1.500\n", write());
+}
+
+TEST_F(CsvWriterTest, TheSecondFileHasTheLocalFlowsWithoutEmptyLines) {
+  run_.opt.input = InputKind::Wbnm;
+  run_.opt.maxColumns = 1;
+  fill(2);
+  std::string local;
+  EXPECT_EQ(
+      "Time (min)  ,S1\n       30.00,       1.000\n       60.00,       1.500\n"
+      "\n"
+      "Time (min)  ,S2\n       30.00,       2.000\n       60.00,       2.500\n",
+      write(&local));
+  EXPECT_EQ(
+      "Time (min)  ,S1\n       30.00,      10.000\n       60.00,      15.000\n"
+      "Time (min)  ,S2\n       30.00,      20.000\n       60.00,      25.000\n",
+      local);
+}
+
+}  // namespace
+}  // namespace quorvet
