@@ -239,43 +239,46 @@ class UrbsReader {
   void readRows(std::string_view& line) {
     SeriesStore& store = run_.store;
     const size_t v = static_cast<size_t>(v_);
-    for (int n = 1; n <= n_; ++n) {
-      Series& s = store.at(n);
-      s.s.resize(v);
-      s.tts.resize(v);
-    }
-    store.T.assign(v, 0.0f);
+    for (int n = 1; n <= n_; ++n) store.at(n).s.reserve(v);
+    store.T.resize(v);
+    std::vector<float> hours(v);
     if (date_) store.DATE_STR.assign(v, std::string());
     double firstHours = 0;
     for (size_t j = 0; j < v; ++j) {
       required(line);
-      float hours = 0;
       if (date_) {
         std::string date(field(line, 0, kDateWidth));
         date.resize(kDateWidth, ' ');
         ListReader list(field(line, kDateWidth, std::string_view::npos));
-        for (int n = 1; n <= n_; ++n)
-          if (!list.readReal(store.at(n).s[j])) run_.readFailure();
+        for (int n = 1; n <= n_; ++n) {
+          float q = 0;
+          if (!list.readReal(q)) run_.readFailure();
+          store.at(n).s.push_back(q);
+        }
         const double h = datestrtohours(date);
         if (j == 0) firstHours = h;
         run_.console.line("j = " + ainteger(static_cast<long long>(j + 1)) +
                           " datestr = " + std::string(rtrim(date)));
         store.T[j] = static_cast<float>((h - firstHours) * 60.0);
-        hours = static_cast<float>(h - firstHours);
+        hours[j] = static_cast<float>(h - firstHours);
         store.DATE_STR[j] = std::move(date);
       } else {
         ListReader list(line);
-        readRunOn(list, line, hours);
-        for (int n = 1; n <= n_; ++n) readRunOn(list, line, store.at(n).s[j]);
-        store.T[j] = hours * 60.0f;
+        readRunOn(list, line, hours[j]);
+        for (int n = 1; n <= n_; ++n) {
+          float q = 0;
+          readRunOn(list, line, q);
+          store.at(n).s.push_back(q);
+        }
+        store.T[j] = hours[j] * 60.0f;
       }
-      for (int n = 1; n <= n_; ++n) store.at(n).tts[j] = hours;
     }
     for (int n = 1; n <= n_; ++n) {
       Series& s = store.at(n);
       s.nval = v_;
       s.ts = store.T.front();
       s.te = store.T.back();
+      s.tts = hours;
     }
   }
 
