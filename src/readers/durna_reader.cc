@@ -109,8 +109,7 @@ class DurnaReader {
     if (!fieldInt(field(header, 10, 5), v)) run_.readFailure();
     if (v <= 0)
       run_.fatal("ERROR - Time-series " + name + " of " + run_.inputName + " at line " +
-                 ainteger(run_.LINENO) + " has " + ainteger(v) +
-                 " values: at least 1 is needed.");
+                 ainteger(run_.LINENO) + " has " + ainteger(v) + " values: at least 1 is needed.");
     if (v > kMaxValues) tooManyValues(run_, run_.LINENO, name);
     if (store.NTS() >= kMaxSeries) tooManySeries(run_, run_.LINENO);
 

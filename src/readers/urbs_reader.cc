@@ -148,8 +148,7 @@ class UrbsReader {
   void findRule(std::string_view& line) {
     for (;;) {
       if (!next(line))
-        run_.fatal(
-            "ERROR - Could not find \"---------------\" line above hydrograph locations");
+        run_.fatal("ERROR - Could not find \"---------------\" line above hydrograph locations");
       if (line.find("------------") != std::string_view::npos) return;
     }
   }
@@ -162,8 +161,8 @@ class UrbsReader {
     std::vector<std::string> types;
 
     required(line);
-    const bool typesLine = line.find("Calc") != std::string_view::npos ||
-                           line.find("Recd") != std::string_view::npos;
+    const bool typesLine =
+        line.find("Calc") != std::string_view::npos || line.find("Recd") != std::string_view::npos;
     if (!typesLine) {
       // Already the first row (or a line before it): look at it again.
       in_.back();

@@ -81,13 +81,15 @@ TEST(DurnaReader, BadBlocksEndTheRun) {
       {"QT   12    3\n       0.0       0.5       1.0\n       1.0      1..5\n",
        "Extracting DURNA data for QT00012 [3 values]\n"
        "ERROR - Reading input file at line           3\n"},
-      {many, "\nERROR - Too many time-series in in.dat at line 30001: at most 10000 are allowed.\n"},
+      {many,
+       "\nERROR - Too many time-series in in.dat at line 30001: at most 10000 are allowed.\n"},
   };
   for (const Case& c : cases) {
     DurnaRun r;
     EXPECT_EQ(1, r.read(c.input)) << c.input;
     EXPECT_TRUE(r.console().ends_with(c.console + "\nPress Enter to Close\n"))
-        << c.input.substr(0, 40) << "\n" << r.console().substr(0, 2000);
+        << c.input.substr(0, 40) << "\n"
+        << r.console().substr(0, 2000);
   }
 }
 

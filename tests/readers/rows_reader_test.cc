@@ -68,7 +68,8 @@ TEST(RowsReader, BadBlocksEndTheRun) {
        "Extracting row data for W\n\n"
        "ERROR - Too many values in time-series \"W\" of in.dat at line 2: at most 10000 are "
        "allowed.\n"},
-      {many, "\nERROR - Too many time-series in in.dat at line 20002: at most 10000 are allowed.\n"},
+      {many,
+       "\nERROR - Too many time-series in in.dat at line 20002: at most 10000 are allowed.\n"},
   };
   for (const Case& c : cases) {
     RowsRun r;

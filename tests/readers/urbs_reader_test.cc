@@ -28,15 +28,15 @@ TEST(UrbsReader, ReadsCountsInEitherForm) {
 
 TEST(UrbsReader, ReadsColumnsSharingTheRowTimes) {
   UrbsRun r;
-  ASSERT_EQ(-1, r.read(std::string(" URBS run\ndata parameters : Locations = 3   Values = 3\n") +
-                       kRule +
-                       "                   Creek_US Creek_DS Gauge_A\n"
-                       "   Time (hrs)      Calc     Calc     Recd\n"
-                       "   (hours)\n"
-                       "     0.00     0.0     1.0     2.0\n"
-                       "     0.25     3.0     4.0\n"  // a row that runs on
-                       "     5.0\n"
-                       "     0.50     6.0,    7.0     8.0\n"));
+  ASSERT_EQ(
+      -1, r.read(std::string(" URBS run\ndata parameters : Locations = 3   Values = 3\n") + kRule +
+                 "                   Creek_US Creek_DS Gauge_A\n"
+                 "   Time (hrs)      Calc     Calc     Recd\n"
+                 "   (hours)\n"
+                 "     0.00     0.0     1.0     2.0\n"
+                 "     0.25     3.0     4.0\n"  // a row that runs on
+                 "     5.0\n"
+                 "     0.50     6.0,    7.0     8.0\n"));
   EXPECT_EQ(
       "\nNumber of Hydrographs: 3\nNumber of Values:      3\n"
       "\nReading URBS hydrographs...\n\nRnVal = 3\n...Finished Extracting Data\n",
@@ -99,8 +99,9 @@ std::string dated(const std::vector<std::string>& dates) {
 TEST(UrbsReader, DateRowsGiveMinutesAfterTheFirstRow) {
   UrbsRun r;
   r.run.opt.date = true;
-  ASSERT_EQ(-1, r.read(dated({"Mon Jan 02 2006 15:04", "Mon JAN 02 2006 16:04",
-                              "Mon Jan 02 2006 16:34"})));
+  ASSERT_EQ(
+      -1,
+      r.read(dated({"Mon Jan 02 2006 15:04", "Mon JAN 02 2006 16:04", "Mon Jan 02 2006 16:34"})));
   EXPECT_EQ(
       "\nNumber of Hydrographs: 1\nNumber of Values:      3\n"
       "\nReading URBS hydrographs...\n\nRnVal = 3\n"
@@ -142,7 +143,8 @@ TEST(UrbsReader, BadDatesEndTheRun) {
       {"Sun Dec 31 1899 23:00",
        std::string("ERROR - Date outside expected range, earlier than 1900. Contact ") +
            supportEmail()},
-      {"Mon Jqn 02 2006 15:04", "ERROR - Unable to extract month from URBS date:Mon Jqn 02 2006 15:04"},
+      {"Mon Jqn 02 2006 15:04",
+       "ERROR - Unable to extract month from URBS date:Mon Jqn 02 2006 15:04"},
       {"Mon Jan 02 20x6 15:04", "ERROR - Reading argument value: Mon Jan 02 20x6 15:04"},
       {"Mon Jan 02 2006 15:x4", "ERROR - Reading argument value: Mon Jan 02 2006 15:x4"},
   };
@@ -150,8 +152,8 @@ TEST(UrbsReader, BadDatesEndTheRun) {
     UrbsRun r;
     r.run.opt.date = true;
     EXPECT_EQ(1, r.read(dated({"Mon Jan 02 2006 15:04", c.date})));
-    EXPECT_TRUE(r.console().ends_with(
-        "j = 1 datestr = Mon Jan 02 2006 15:04\n" + c.message + "\n\nPress Enter to Close\n"))
+    EXPECT_TRUE(r.console().ends_with("j = 1 datestr = Mon Jan 02 2006 15:04\n" + c.message +
+                                      "\n\nPress Enter to Close\n"))
         << r.console();
   }
 }
@@ -178,8 +180,8 @@ TEST(UrbsReader, BadFilesEndTheRun) {
        "allowed.\n"},
       {"DATA PARAMETERS : Locations = 2 Values = 2\n A B\n",
        counts + "\nERROR - Could not find \"---------------\" line above hydrograph locations\n"},
-      {head + " Time\n (hours)\n", counts +
-       "ERROR - Failed to find any hydrograph data in URBS .q file\n"},
+      {head + " Time\n (hours)\n",
+       counts + "ERROR - Failed to find any hydrograph data in URBS .q file\n"},
       // The last row is missing: line 5 is required.
       {head + " 0.0 1 2\n", counts + reading + "ERROR - Reading input file at line           5\n"},
       {head + " 0.0 1 2\n 1.0 1 x\n",
