@@ -219,20 +219,29 @@ class UrbsReader {
     run_.console.para("RnVal = " + ainteger(v_));
   }
 
-  // Reads one value of a row that may run on over the following lines.
+  // Reads one value of a row that may run on over the following lines: a
+  // line that has run out of items (blanks, or one comma before its end)
+  // hands over to the next.
   void readRunOn(ListReader& list, std::string_view& line, float& value) {
     for (;;) {
-      size_t i = list.position();
-      while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-      if (i < line.size() && line[i] == ',') {
-        ++i;  // a comma before the line end separates from the next line
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-      }
-      if (i < line.size() || list.position() == 0) break;
+      const size_t from = list.position();
+      if (list.readReal(value)) return;
+      if (from == 0 || !restIsSeparator(line.substr(from))) run_.readFailure();
       if (!in_.next(line)) run_.readFailure();
       list = ListReader(line);
     }
-    if (!list.readReal(value)) run_.readFailure();
+  }
+
+  static bool restIsSeparator(std::string_view rest) {
+    bool comma = false;
+    for (char c : rest) {
+      if (c == ',' && !comma) {
+        comma = true;
+      } else if (c != ' ' && c != '\t') {
+        return false;
+      }
+    }
+    return true;
   }
 
   void readRows(std::string_view& line) {

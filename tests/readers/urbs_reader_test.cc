@@ -36,7 +36,8 @@ TEST(UrbsReader, ReadsColumnsSharingTheRowTimes) {
                  "     0.00     0.0     1.0     2.0\n"
                  "     0.25     3.0     4.0\n"  // a row that runs on
                  "     5.0\n"
-                 "     0.50     6.0,    7.0     8.0\n"));
+                 "     0.50     6.0,    7.0,\n"  // and one that runs on after a comma
+                 "     8.0\n"));
   EXPECT_EQ(
       "\nNumber of Hydrographs: 3\nNumber of Values:      3\n"
       "\nReading URBS hydrographs...\n\nRnVal = 3\n...Finished Extracting Data\n",
