@@ -1,10 +1,336 @@
+// URBS .q files: one column per location, one row per time step.
+//
+//   DATA PARAMETERS : ... Locations = N ... Values = V ...
+//   ------------                   (a rule of at least 12 dashes)
+//   names line                     N fields of 9 characters
+//   [types line]                   "Calc" or "Recd" per column
+//   any lines that are not data
+//   V rows                         time (hours) and N values, free form; a row
+//                                  may run on over several lines
+//
+// With -date each row begins with a 25-character date-time text such as
+// "Mon Jan 02 2006 15:04" and its values follow from character 26 on; the
+// names then stand after 25 characters too. Row times become minutes after
+// the first row.
+//
+// LINENO counts rows, not the lines a row runs over.
+#include <string>
+#include <vector>
+
 #include "driver/run.h"
+#include "readers/reader_support.h"
 #include "readers/readers.h"
+#include "support/list_reader.h"
+#include "support/number_text.h"
+#include "support/termination.h"
+#include "support/text.h"
 
 namespace quorvet {
 
-void readUrbs(Run& run, LineReader&) {
-  run.fatal("ERROR - URBS input is not available in this build yet.");
+namespace {
+
+constexpr size_t kFieldWidth = 9;
+constexpr size_t kTypesSkip = 19;  // types, and names read again, without -date
+constexpr size_t kDateWidth = 25;  // date-time text of a -date row
+
+std::string_view field(std::string_view line, size_t from, size_t width) {
+  if (from >= line.size()) return {};
+  return line.substr(from, width);
 }
+
+std::vector<std::string> fields(std::string_view line, size_t skip, int count) {
+  std::vector<std::string> out(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    out[static_cast<size_t>(i)] =
+        std::string(rtrim(field(line, skip + static_cast<size_t>(i) * kFieldWidth, kFieldWidth)));
+  return out;
+}
+
+// Occurrences of `word` (case as written); a match resumes the search one
+// character after its end.
+int occurrences(std::string_view line, std::string_view word) {
+  int count = 0;
+  size_t at = line.find(word);
+  while (at != std::string_view::npos) {
+    ++count;
+    at = line.find(word, at + word.size() + 1);
+  }
+  return count;
+}
+
+// Days before a year since 1900, and the calendar rules of the dates.
+bool leapyear(int y) { return y % 400 == 0 || (y % 4 == 0 && y % 100 != 0); }
+
+int daysinmonth(int m, int y) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m < 1 || m > 12) return 0;
+  if (m == 2 && leapyear(y)) return 29;
+  return kDays[m - 1];
+}
+
+long long daysBefore(int year) {
+  // Whole years from 1900 to year - 1, with their leap days.
+  auto leapsUpTo = [](long long y) { return y / 4 - y / 100 + y / 400; };
+  const long long years = year - 1900;
+  return 365 * years + leapsUpTo(year - 1) - leapsUpTo(1899);
+}
+
+class UrbsReader {
+ public:
+  UrbsReader(Run& run, LineReader& in) : run_(run), in_(in), date_(run.opt.date) {}
+
+  void read() {
+    std::string_view line;
+    findParameterLine(line);
+    readCounts(line);
+    findRule(line);
+    readNames(line);
+    findFirstRow(line);
+    readRows(line);
+
+    for (int n = 1; n <= run_.store.NTS(); ++n) {
+      Series& s = run_.store.at(n);
+      s.id = std::string(trimf(s.id));
+    }
+    for (int n = 1; n <= run_.store.NTS(); ++n) registerpeaks(run_, n, "URBS");
+    run_.console.line("...Finished Extracting Data");
+  }
+
+ private:
+  bool next(std::string_view& line) {
+    ++run_.LINENO;
+    return in_.next(line);
+  }
+  void required(std::string_view& line) {
+    if (!next(line)) run_.readFailure();
+  }
+  [[noreturn]] void stopWith(const std::string& message) {
+    run_.console.line(message);
+    run_.stop();
+  }
+
+  void findParameterLine(std::string_view& line) {
+    for (;;) {
+      if (!next(line)) run_.fatal("ERROR - Could not find \"DATA PARAMETERS :\" line");
+      if (asame(field(line, 0, 17), "DATA PARAMETERS :")) return;
+    }
+  }
+
+  // The count after "<key> =" or "<key>=", whichever stands later; -1 when
+  // neither is on the line.
+  int count(std::string_view line, std::string_view spaced, std::string_view tight) {
+    const size_t a = line.find(spaced), b = line.find(tight);
+    size_t after = std::string_view::npos;
+    if (a != std::string_view::npos) after = a + spaced.size();
+    if (b != std::string_view::npos && (a == std::string_view::npos || b > a))
+      after = b + tight.size();
+    if (after == std::string_view::npos) return -1;
+    int value = 0;
+    if (!ListReader(line.substr(after)).readInt(value))
+      stopWith("ERROR - Reading number of locations and/or values from URBS .q file.");
+    return value;
+  }
+
+  void readCounts(std::string_view line) {
+    n_ = count(line, "Locations =", "Locations=");
+    v_ = count(line, "Values =", "Values=");
+    if (n_ < 1 || v_ < 1)
+      stopWith("ERROR - Could not read number of locations and/or values from URBS .q file.");
+    run_.console.para("Number of Hydrographs: " + ainteger(n_));
+    run_.console.line("Number of Values:      " + ainteger(v_));
+    if (n_ > kMaxSeries) run_.fatal(limitMessage("URBS", "time-series allowed."));
+    if (v_ > kMaxValues)
+      run_.fatal("ERROR - Too many values in " + run_.inputName + " at line " +
+                 ainteger(run_.LINENO) + ": " + ainteger(v_) + " per location, at most " +
+                 ainteger(kMaxValues) + " are allowed.");
+  }
+
+  void findRule(std::string_view& line) {
+    for (;;) {
+      if (!next(line))
+        run_.fatal("ERROR - Could not find \"---------------\" line above hydrograph locations");
+      if (line.find("------------") != std::string_view::npos) return;
+    }
+  }
+
+  void readNames(std::string_view& line) {
+    const size_t typesSkip = date_ ? kDateWidth : kTypesSkip;
+    required(line);
+    std::vector<std::string> names =
+        date_ ? fields(line, kDateWidth, n_) : fields(trimf(line), 0, n_);
+    std::vector<std::string> types;
+
+    required(line);
+    const bool typesLine =
+        line.find("Calc") != std::string_view::npos || line.find("Recd") != std::string_view::npos;
+    if (!typesLine) {
+      // Already the first row (or a line before it): look at it again.
+      in_.back();
+      --run_.LINENO;
+    } else {
+      const int nCalc = occurrences(line, "Calc"), nRecd = occurrences(line, "Recd");
+      if (nCalc + nRecd != n_) {
+        run_.console.para(
+            "WARNING - Number of timeseries not equal to not find \"Locations\", trying again.");
+        n_ = nCalc + nRecd;
+        run_.console.para("nCalc hydrographs = " + ainteger(nCalc));
+        run_.console.para("nRecd hydrographs = " + ainteger(nRecd));
+        if (n_ > kMaxSeries) run_.fatal(limitMessage("URBS", "time-series allowed."));
+        types = fields(line, typesSkip, n_);
+        for (std::string& t : types) t = std::string(trimf(t));
+        // The names line again, read in the columns of the types.
+        in_.back();
+        in_.back();
+        --run_.LINENO;
+        required(line);
+        names = fields(line, typesSkip, n_);
+        for (int i = 0; i < n_; ++i) {
+          const std::string& type = types[static_cast<size_t>(i)];
+          std::string& name = names[static_cast<size_t>(i)];
+          if (!asame(type, "Calc")) name = std::string(trimf(name)) + " - " + type;
+        }
+      }
+    }
+
+    SeriesStore& store = run_.store;
+    for (int i = 0; i < n_; ++i) {
+      Series& s = store.append();
+      s.id = std::move(names[static_cast<size_t>(i)]);
+      if (!types.empty()) s.type = types[static_cast<size_t>(i)];
+    }
+  }
+
+  bool isFirstRow(std::string_view line) const {
+    if (line.find("--") != std::string_view::npos || blankLine(line)) return false;
+    if (!date_) return numberLineWithoutTabs(line);
+    for (std::string_view word : {"Catchment", "Dav", "Urbanised"})
+      if (line.find(word) != std::string_view::npos) return false;
+    return numberLineWithoutTabs(field(line, kDateWidth - 1, std::string_view::npos));
+  }
+
+  void findFirstRow(std::string_view& line) {
+    for (;;) {
+      if (!next(line)) stopWith("ERROR - Failed to find any hydrograph data in URBS .q file");
+      if (isFirstRow(line)) break;
+    }
+    run_.console.para("Reading URBS hydrographs...");
+    in_.back();
+    --run_.LINENO;
+    run_.console.para("RnVal = " + ainteger(v_));
+  }
+
+  // Reads one value of a row that may run on over the following lines: a
+  // line that has run out of items (blanks, or one comma before its end)
+  // hands over to the next.
+  void readRunOn(ListReader& list, std::string_view& line, float& value) {
+    for (;;) {
+      const size_t from = list.position();
+      if (list.readReal(value)) return;
+      if (from == 0 || !restIsSeparator(line.substr(from))) run_.readFailure();
+      if (!in_.next(line)) run_.readFailure();
+      list = ListReader(line);
+    }
+  }
+
+  static bool restIsSeparator(std::string_view rest) {
+    bool comma = false;
+    for (char c : rest) {
+      if (c == ',' && !comma) {
+        comma = true;
+      } else if (c != ' ' && c != '\t') {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void readRows(std::string_view& line) {
+    SeriesStore& store = run_.store;
+    const size_t v = static_cast<size_t>(v_);
+    for (int n = 1; n <= n_; ++n) store.at(n).s.reserve(v);
+    store.T.resize(v);
+    std::vector<float> hours(v);
+    if (date_) store.DATE_STR.assign(v, std::string());
+    double firstHours = 0;
+    for (size_t j = 0; j < v; ++j) {
+      required(line);
+      if (date_) {
+        std::string date(field(line, 0, kDateWidth));
+        date.resize(kDateWidth, ' ');
+        ListReader list(field(line, kDateWidth, std::string_view::npos));
+        for (int n = 1; n <= n_; ++n) {
+          float q = 0;
+          if (!list.readReal(q)) run_.readFailure();
+          store.at(n).s.push_back(q);
+        }
+        const double h = datestrtohours(date);
+        if (j == 0) firstHours = h;
+        run_.console.line("j = " + ainteger(static_cast<long long>(j + 1)) +
+                          " datestr = " + std::string(rtrim(date)));
+        store.T[j] = static_cast<float>((h - firstHours) * 60.0);
+        hours[j] = static_cast<float>(h - firstHours);
+        store.DATE_STR[j] = std::move(date);
+      } else {
+        ListReader list(line);
+        readRunOn(list, line, hours[j]);
+        for (int n = 1; n <= n_; ++n) {
+          float q = 0;
+          readRunOn(list, line, q);
+          store.at(n).s.push_back(q);
+        }
+        store.T[j] = hours[j] * 60.0f;
+      }
+    }
+    for (int n = 1; n <= n_; ++n) {
+      Series& s = store.at(n);
+      s.nval = v_;
+      s.ts = store.T.front();
+      s.te = store.T.back();
+      s.tts = hours;
+    }
+  }
+
+  // Hours from 1900-01-01 00:00 to the date-time text of a -date row.
+  double datestrtohours(const std::string& date) {
+    const std::string shown(rtrim(date));
+    auto number = [&](size_t from, size_t width) {
+      int value = 0;
+      if (!ListReader(std::string_view(date).substr(from, width)).readInt(value))
+        stopWith("ERROR - Reading argument value: " + shown);
+      return value;
+    };
+    const int year = number(11, 4);
+    if (year < 1900)
+      stopWith(std::string("ERROR - Date outside expected range, earlier than 1900. Contact ") +
+               supportEmail());
+    static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int month = 0;
+    for (int m = 1; m <= 12 && month == 0; ++m)
+      if (asame(std::string_view(date).substr(4, 3), kMonths[m - 1])) month = m;
+    if (month == 0) stopWith("ERROR - Unable to extract month from URBS date:" + shown);
+    const int day = number(8, 2), hour = number(16, 2), minute = number(19, 2);
+
+    // Whole days and hours are exact in any precision; the minutes are
+    // taken as a single-precision fraction of an hour.
+    long long days = daysBefore(year);
+    for (int m = 1; m < month; ++m) days += daysinmonth(m, year);
+    double hours = static_cast<double>(days) * 24.0;
+    hours += static_cast<float>(day - 1) * 24.0f;
+    hours += static_cast<float>(hour);
+    hours += static_cast<float>(minute) / 60.0f;
+    return hours;
+  }
+
+  Run& run_;
+  LineReader& in_;
+  const bool date_;
+  int n_ = 0;  // N, locations
+  int v_ = 0;  // V, rows
+};
+
+}  // namespace
+
+void readUrbs(Run& run, LineReader& in) { UrbsReader(run, in).read(); }
 
 }  // namespace quorvet

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "readers/readers.h"
+#include "text_reader_fixture.h"
+
+namespace quorvet::testing {
+namespace {
+
+struct DurnaRun : ReaderRun {
+  DurnaRun() : ReaderRun(InputKind::Durna) {}
+  int read(const std::string& input) { return ReaderRun::read(input, readDurna); }
+};
+
+constexpr const char* kBlocks =
+    "DURNA hydrographs, 1% AEP\n"
+    "QT   00012    3\n"
+    "       0.0       0.5       1.0\n"
+    "        25                 3.5\n"  // no decimal point; a blank field
+    "HTR   not a header\n"
+    "Qt R  nor this\n"
+    "qt    Pit1   10\n"
+    "      0.00      0.25      0.50      0.75      1.00      1.25      1.50      1.75\n"
+    "      2.00      2.25\n"
+    "       0.0       0.1       0.2       0.3       0.4       0.5       0.6       0.7\n"
+    "       0.8       0.9\n"
+    "\n"
+    "QT      12    1\n"
+    "       2.0\n"
+    "       7.5\n"
+    "RF            1\n"
+    "       0.0\n"
+    "       4.0";
+
+TEST(DurnaReader, ReadsEveryBlockAsASeries) {
+  DurnaRun r;
+  ASSERT_EQ(-1, r.read(kBlocks));
+  EXPECT_EQ(
+      "Extracting DURNA data for QT00012 [3 values]\n...Finished Extracting Data\n"
+      "Extracting DURNA data for QTPit1 [10 values]\n...Finished Extracting Data\n"
+      "Extracting DURNA data for QT00012 [1 values]\n...Finished Extracting Data\n"
+      "Extracting DURNA data for RF00000 [1 values]\n...Finished Extracting Data\n",
+      r.console());
+  ASSERT_EQ(4, r.run.store.NTS());
+  EXPECT_EQ((std::vector<float>{25.0f, 0.0f, 3.5f}), r.series(1).s);
+  EXPECT_EQ((std::vector<float>{0.0f, 0.5f, 1.0f}), r.series(1).tts);
+  EXPECT_FLOAT_EQ(60.0f, r.series(1).te);
+  EXPECT_EQ(10, r.series(2).nval);
+  EXPECT_FLOAT_EQ(0.9f, r.series(2).S(10));
+  EXPECT_FLOAT_EQ(2.25f, r.series(2).TTS(10));
+  EXPECT_FLOAT_EQ(135.0f, r.series(2).te);
+  EXPECT_FLOAT_EQ(120.0f, r.series(3).ts);
+  // Both QT00012 blocks are one location.
+  EXPECT_EQ(3, r.run.locations.NMID());
+  EXPECT_FLOAT_EQ(25.0f, r.peak("QT00012"));
+}
+
+TEST(DurnaReader, HeaderAsTheLastLineEndsTheFile) {
+  DurnaRun r;
+  EXPECT_EQ(-1, r.read("text\nQT   12    3\n"));
+  EXPECT_EQ(0, r.run.store.NTS());
+}
+
+TEST(DurnaReader, BadBlocksEndTheRun) {
+  std::string many;
+  for (int i = 0; i <= 10000; ++i) many += "QT    1    1\n       0.0\n       1.0\n";
+  struct Case {
+    std::string input, console;
+  } cases[] = {
+      {"QT   12    0\n x\n",
+       "\nERROR - Time-series QT00012 of in.dat at line 1 has 0 values: at least 1 is needed.\n"},
+      {"x\nHQ   12     \n x\n",
+       "\nERROR - Time-series HQ00012 of in.dat at line 2 has 0 values: at least 1 is needed.\n"},
+      {"QT      1210001\n x\n",
+       "\nERROR - Too many values in time-series \"QT00012\" of in.dat at line 1: at most 10000 "
+       "are allowed.\n"},
+      {"QT      12 x 3\n x\n", "ERROR - Reading input file at line           1\n"},
+      {"QT   12a   3\n x\n", "ERROR - Reading input file at line           1\n"},
+      {"QT   12    3\n       0.0       0.5       1.0\n",
+       "Extracting DURNA data for QT00012 [3 values]\n"
+       "ERROR - Reading input file at line           3\n"},
+      {"QT   12    3\n       0.0       0.5       1.0\n       1.0      1..5\n",
+       "Extracting DURNA data for QT00012 [3 values]\n"
+       "ERROR - Reading input file at line           3\n"},
+      {many,
+       "\nERROR - Too many time-series in in.dat at line 30001: at most 10000 are allowed.\n"},
+  };
+  for (const Case& c : cases) {
+    DurnaRun r;
+    EXPECT_EQ(1, r.read(c.input)) << c.input;
+    EXPECT_TRUE(r.console().ends_with(c.console + "\nPress Enter to Close\n"))
+        << c.input.substr(0, 40) << "\n"
+        << r.console().substr(0, 2000);
+  }
+}
+
+TEST(DurnaReader, FullLocationTableEndsTheRun) {
+  DurnaRun r;
+  for (int k = 1; k <= 10000; ++k) r.run.locations.findOrAdd("QTL" + std::to_string(k), 10000);
+  EXPECT_EQ(-1, r.read("QT   L1       1\n 0.0\n 1.0\n"));  // a known location
+  EXPECT_EQ(1, r.read("QT   L1       1\n 0.0\n 1.0\nQT   NEW      1\n 0.0\n 1.0\n"));
+  EXPECT_TRUE(r.console().ends_with(
+      "\nERROR - Exceeded maximum number of 10000 DURNA FF time-series allowed.\n"
+      "\nPress Enter to Close\n"));
+}
+
+}  // namespace
+}  // namespace quorvet::testing

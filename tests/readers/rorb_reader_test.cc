@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "readers/readers.h"
+#include "text_reader_fixture.h"
+
+namespace quorvet::testing {
+namespace {
+
+struct RorbRun : ReaderRun {
+  RorbRun() : ReaderRun(InputKind::Rorb) { run.opt.dt = 15.0f; }
+  int read(const std::string& input) { return ReaderRun::read(input, readRorb); }
+};
+
+constexpr const char* kTwoTables =
+    " RORB run, 1% AEP\n"
+    " Hydrograph summary\n"
+    "  Inc  Time              Hyd0001\n"
+    "    1  0.25     0.000     1.000\n"
+    "    2  0.50     2.500,    3.000\n"
+    "  Inc  Time    Hyd009\n"  // ends the table and is no heading itself
+    "    1  0.25     9.000\n"
+    "\n"
+    "  Inc  Time  Hyd010_Outlet_Creek\n"
+    "    1  0.25   4.000\n"
+    "    2  0.50   6.000\n"
+    "    3  0.75   5.000";  // the last line, without a line end
+
+TEST(RorbReader, ReadsEachTableWithItsOwnRowCount) {
+  RorbRun r;
+  ASSERT_EQ(-1, r.read(kTwoTables));
+  EXPECT_EQ(
+      "...Reading RORB Hydrographs  to Hyd0001\n"
+      "...Reading RORB Hydrographs Hyd010_Ou to Hyd010_Ou\n"
+      "...Finished Extracting Data\n",
+      r.console());
+  ASSERT_EQ(3, r.run.store.NTS());
+  // Names come from 10-character fields after 12 characters: a blank field
+  // gives an empty name, a long name is cut.
+  EXPECT_EQ("", r.series(1).id);
+  EXPECT_EQ("Hyd0001", r.series(2).id);
+  EXPECT_EQ("Hyd010_Ou", r.series(3).id);
+  EXPECT_EQ((std::vector<float>{0.0f, 2.5f}), r.series(1).s);
+  EXPECT_EQ((std::vector<float>{1.0f, 3.0f}), r.series(2).s);
+  EXPECT_EQ((std::vector<float>{4.0f, 6.0f, 5.0f}), r.series(3).s);
+  EXPECT_EQ(2, r.series(2).nval);
+  EXPECT_EQ(3, r.series(3).nval);
+  // The file's times only set TS and TE; .ts2 times follow the -dt axis.
+  EXPECT_FLOAT_EQ(15.0f, r.series(1).ts);
+  EXPECT_FLOAT_EQ(30.0f, r.series(1).te);
+  EXPECT_FLOAT_EQ(45.0f, r.series(3).te);
+  EXPECT_EQ((std::vector<float>{0.25f, 0.5f, 0.75f}), r.series(3).tts);
+  EXPECT_FLOAT_EQ(3.0f, r.peak("Hyd0001"));
+  EXPECT_FLOAT_EQ(6.0f, r.peak("Hyd010_Ou"));
+}
+
+TEST(RorbReader, TimesForTs2FollowTheIncrement) {
+  RorbRun r;
+  r.run.opt.dt = 5.0f;
+  ASSERT_EQ(-1, r.read("Hydrograph summary\n  Inc  Time    Hyd001\n 1 9.0 1\n 2 9.5 2\n 3 10 3\n"));
+  // Row j lies at j increments of 5 minutes, whatever the file says.
+  EXPECT_EQ((std::vector<float>{5.0f / 60, 10.0f / 60, 15.0f / 60}), r.series(1).tts);
+}
+
+TEST(RorbReader, FileWithoutSummaryGivesNoSeries) {
+  for (const char* input : {"Hyd001\n 1 0.25 3\n", "Hydrograph summary\n 1 0.25 3\n"}) {
+    RorbRun r;
+    EXPECT_EQ(-1, r.read(input));
+    EXPECT_EQ(0, r.run.store.NTS());
+    EXPECT_EQ("", r.console());
+  }
+}
+
+TEST(RorbReader, BadTablesEndTheRun) {
+  const std::string head = "Hydrograph summary\n  Inc  Time    Hyd001    Hyd002\n";
+  std::string wide = "Hydrograph summary\n  Inc  Time    Hyd001\n    1  0.25";
+  for (int i = 0; i < 10001; ++i) wide += " 1";
+  std::string tall = "Hydrograph summary\n  Inc  Time    Hyd001\n";
+  for (int i = 1; i <= 10001; ++i) tall += std::to_string(i) + " 0.25 1\n";
+  struct Case {
+    std::string input, console;
+  } cases[] = {
+      // A data row counts one line more than its own while it is parsed.
+      {head + "    1  0.25  0.0  1.0\n    2  0.50  2.5\n",
+       "...Reading RORB Hydrographs Hyd001 to Hyd002\n"
+       "ERROR - Reading input file at line           5\n"},
+      {head + "  1.0  0.25  0.0  1.0\n",
+       "...Reading RORB Hydrographs Hyd001 to Hyd002\n"
+       "ERROR - Reading input file at line           4\n"},
+      {head, "ERROR - Reading input file at line           3\n"},
+      {head + "    1  0.25\n",
+       "\nERROR - The hydrograph table of in.dat at line 3 has no flow columns: its first data "
+       "line must hold a step number, a time and at least one flow.\n"},
+      {wide, "\nERROR - Exceeded maximum number of 10000 RORB time-series allowed.\n"},
+      {tall,
+       "...Reading RORB Hydrographs Hyd001 to Hyd001\n\n"
+       "ERROR - Too many values in time-series \"Hyd001\" of in.dat at line 10003: at most "
+       "10000 are allowed.\n"},
+  };
+  for (const Case& c : cases) {
+    RorbRun r;
+    EXPECT_EQ(1, r.read(c.input));
+    EXPECT_EQ(c.console + "\nPress Enter to Close\n", r.console());
+  }
+}
+
+}  // namespace
+}  // namespace quorvet::testing

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "readers/readers.h"
+#include "text_reader_fixture.h"
+
+namespace quorvet::testing {
+namespace {
+
+struct RowsRun : ReaderRun {
+  RowsRun() : ReaderRun(InputKind::Rows) {}
+  int read(const std::string& input) { return ReaderRun::read(input, readRows); }
+};
+
+TEST(RowsReader, ReadsBlocksInReadingOrder) {
+  RowsRun r;
+  ASSERT_EQ(-1, r.read("\n"
+                       "Inflow\tA\n"
+                       " 1 2 3 4 5\n"
+                       " 6 7 8 9 10\n"
+                       " 11 12 13\n"
+                       "Inflow B\n"  // ends the block above and names the next
+                       " 1.5, 2.5\n"
+                       "\n"
+                       "7 8 9\n"  // no name line: the first line names the block
+                       "10 abc\n"
+                       "20 30"));
+  EXPECT_EQ(
+      "Extracting row data for InflowA\n"
+      "Extracting row data for Inflow B\n"
+      "Extracting row data for 7 8 9\n"
+      "Extracting row data for 10 abc\n",
+      r.console());
+  ASSERT_EQ(4, r.run.store.NTS());
+  EXPECT_EQ("InflowA", r.series(1).id);
+  EXPECT_EQ(13, r.series(1).nval);
+  EXPECT_FLOAT_EQ(13.0f, r.series(1).S(13));
+  EXPECT_FLOAT_EQ(1.0f, r.series(1).ts);
+  EXPECT_FLOAT_EQ(13.0f, r.series(1).te);
+  EXPECT_EQ((std::vector<float>{1.5f, 2.5f}), r.series(2).s);
+  EXPECT_EQ((std::vector<float>{1.0f, 2.0f}), r.series(2).tts);
+  EXPECT_EQ((std::vector<float>{7.0f, 8.0f, 9.0f}), r.series(3).s);
+  EXPECT_EQ((std::vector<float>{20.0f, 30.0f}), r.series(4).s);
+  EXPECT_EQ(0, r.run.locations.NMID());  // row data has no peaks
+}
+
+TEST(RowsReader, BlankNameTakesTheFileName) {
+  RowsRun r;
+  ASSERT_EQ(-1, r.read(std::string(100, ' ') + "1 2\n"));
+  EXPECT_EQ("Extracting row data for \n", r.console());
+  EXPECT_EQ("in", r.series(1).id);
+}
+
+TEST(RowsReader, BadBlocksEndTheRun) {
+  std::string wide = "W\n";
+  for (int i = 0; i <= 10000; ++i) wide += " 1";
+  std::string many;
+  for (int i = 0; i <= 10000; ++i) many += "x\n1\n";
+  struct Case {
+    std::string input, console;
+  } cases[] = {
+      // Every line read counts, also one read again: line 4 is counted 7th.
+      {"A\n1 2\nB\n3,,4\n",
+       "Extracting row data for A\nExtracting row data for B\n"
+       "ERROR - Reading input file at line           7\n"},
+      {"A\n1 2\n1 2e\n",
+       "Extracting row data for A\nERROR - Reading input file at line           4\n"},
+      {wide,
+       "Extracting row data for W\n\n"
+       "ERROR - Too many values in time-series \"W\" of in.dat at line 2: at most 10000 are "
+       "allowed.\n"},
+      {many,
+       "\nERROR - Too many time-series in in.dat at line 20002: at most 10000 are allowed.\n"},
+  };
+  for (const Case& c : cases) {
+    RowsRun r;
+    EXPECT_EQ(1, r.read(c.input)) << c.input.substr(0, 20);
+    EXPECT_TRUE(r.console().ends_with(c.console + "\nPress Enter to Close\n"))
+        << r.console().substr(r.console().size() > 300 ? r.console().size() - 300 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace quorvet::testing

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "readers/readers.h"
+#include "support/termination.h"
+#include "text_reader_fixture.h"
+
+namespace quorvet::testing {
+namespace {
+
+struct UrbsRun : ReaderRun {
+  UrbsRun() : ReaderRun(InputKind::Urbs) {}
+  int read(const std::string& input) { return ReaderRun::read(input, readUrbs); }
+};
+
+constexpr const char* kRule = " -----------------------------------------------\n";
+
+TEST(UrbsReader, ReadsCountsInEitherForm) {
+  for (const char* params : {"Locations = 2  Values = 1", "Locations=2,Values=1",
+                             "Values =1 Locations = 9 Locations=2"}) {
+    UrbsRun r;
+    ASSERT_EQ(-1, r.read(std::string("DATA PARAMETERS : ") + params + "\n" + kRule +
+                         "                   A        B\n  0.0  1.0  2.0\n"))
+        << params;
+    EXPECT_EQ(2, r.run.store.NTS()) << params;
+    EXPECT_EQ(1, r.series(2).nval) << params;
+  }
+}
+
+TEST(UrbsReader, ReadsColumnsSharingTheRowTimes) {
+  UrbsRun r;
+  ASSERT_EQ(
+      -1, r.read(std::string(" URBS run\ndata parameters : Locations = 3   Values = 3\n") + kRule +
+                 "                   Creek_US Creek_DS Gauge_A\n"
+                 "   Time (hrs)      Calc     Calc     Recd\n"
+                 "   (hours)\n"
+                 "     0.00     0.0     1.0     2.0\n"
+                 "     0.25     3.0     4.0\n"  // a row that runs on
+                 "     5.0\n"
+                 "     0.50     6.0,    7.0,\n"  // and one that runs on after a comma
+                 "     8.0\n"));
+  EXPECT_EQ(
+      "\nNumber of Hydrographs: 3\nNumber of Values:      3\n"
+      "\nReading URBS hydrographs...\n\nRnVal = 3\n...Finished Extracting Data\n",
+      r.console());
+  ASSERT_EQ(3, r.run.store.NTS());
+  // A types line that counts N columns leaves the names as they are.
+  EXPECT_EQ("Creek_US", r.series(1).id);
+  EXPECT_EQ("Gauge_A", r.series(3).id);
+  EXPECT_EQ("", r.series(3).type);
+  EXPECT_EQ((std::vector<float>{1.0f, 4.0f, 7.0f}), r.series(2).s);
+  EXPECT_EQ((std::vector<float>{2.0f, 5.0f, 8.0f}), r.series(3).s);
+  EXPECT_EQ((std::vector<float>{0.0f, 15.0f, 30.0f}), r.run.store.T);
+  EXPECT_EQ((std::vector<float>{0.0f, 0.25f, 0.5f}), r.series(1).tts);
+  EXPECT_EQ(3, r.series(3).nval);
+  EXPECT_FLOAT_EQ(30.0f, r.series(3).te);
+  EXPECT_FLOAT_EQ(8.0f, r.peak("Gauge_A"));
+}
+
+TEST(UrbsReader, TypesBeyondTheCountMakeRecordedSeries) {
+  UrbsRun r;
+  ASSERT_EQ(-1, r.read(std::string("DATA PARAMETERS : Locations = 3   Values = 1\n") + kRule +
+                       "                   Up       Up       Mid      Mid      Out      Out\n"
+                       "   Time (hrs)      Calc     Recd     Calc     Recd     Calc     Recd\n"
+                       "  0.0  1  2  3  4  5  6\n"));
+  EXPECT_EQ(
+      "\nNumber of Hydrographs: 3\nNumber of Values:      1\n"
+      "\nWARNING - Number of timeseries not equal to not find \"Locations\", trying again.\n"
+      "\nnCalc hydrographs = 3\n\nnRecd hydrographs = 3\n"
+      "\nReading URBS hydrographs...\n\nRnVal = 1\n...Finished Extracting Data\n",
+      r.console());
+  ASSERT_EQ(6, r.run.store.NTS());
+  const char* names[] = {"Up", "Up - Recd", "Mid", "Mid - Recd", "Out", "Out - Recd"};
+  for (int n = 1; n <= 6; ++n) {
+    EXPECT_EQ(names[n - 1], r.series(n).id);
+    EXPECT_EQ(n % 2 ? "Calc" : "Recd", r.series(n).type);
+    EXPECT_FLOAT_EQ(static_cast<float>(n), r.series(n).S(1));
+  }
+  EXPECT_FLOAT_EQ(2.0f, r.peak("Up - Recd"));
+}
+
+TEST(UrbsReader, FirstRowRightAfterTheNamesIsKept) {
+  UrbsRun r;
+  ASSERT_EQ(-1, r.read(std::string("DATA PARAMETERS : Locations = 2   Values = 2\n") + kRule +
+                       "                   A        B\n"
+                       "  0.0  1.0  2.0\n"
+                       "  1.0  3.0  4.0\n"));
+  EXPECT_EQ((std::vector<float>{1.0f, 3.0f}), r.series(1).s);
+  EXPECT_EQ((std::vector<float>{0.0f, 60.0f}), r.run.store.T);
+}
+
+std::string dated(const std::vector<std::string>& dates) {
+  std::string text = std::string("DATA PARAMETERS : Locations = 1   Values = ") +
+                     std::to_string(dates.size()) + "\n" + kRule +
+                     "Date                     Loc_1\n";
+  for (size_t i = 0; i < dates.size(); ++i)
+    text += dates[i] + "    " + std::to_string(i + 1) + ".5\n";
+  return text;
+}
+
+TEST(UrbsReader, DateRowsGiveMinutesAfterTheFirstRow) {
+  UrbsRun r;
+  r.run.opt.date = true;
+  ASSERT_EQ(
+      -1,
+      r.read(dated({"Mon Jan 02 2006 15:04", "Mon JAN 02 2006 16:04", "Mon Jan 02 2006 16:34"})));
+  EXPECT_EQ(
+      "\nNumber of Hydrographs: 1\nNumber of Values:      3\n"
+      "\nReading URBS hydrographs...\n\nRnVal = 3\n"
+      "j = 1 datestr = Mon Jan 02 2006 15:04\n"
+      "j = 2 datestr = Mon JAN 02 2006 16:04\n"
+      "j = 3 datestr = Mon Jan 02 2006 16:34\n"
+      "...Finished Extracting Data\n",
+      r.console());
+  EXPECT_EQ("Loc_1", r.series(1).id);
+  EXPECT_EQ((std::vector<float>{1.5f, 2.5f, 3.5f}), r.series(1).s);
+  EXPECT_EQ((std::vector<float>{0.0f, 60.0f, 90.0f}), r.run.store.T);
+  EXPECT_EQ((std::vector<float>{0.0f, 1.0f, 1.5f}), r.series(1).tts);
+  EXPECT_EQ("Mon Jan 02 2006 16:34    ", r.run.store.DATE_STR[2]);
+}
+
+TEST(UrbsReader, DatesCountLeapDays) {
+  struct Case {
+    const char *from, *to;
+    float minutes;
+  } cases[] = {
+      {"Tue Feb 28 2000 00:00", "Wed Mar 01 2000 00:00", 2880.0f},  // 2000 is a leap year
+      {"Wed Feb 28 1900 00:00", "Thu Mar 01 1900 00:00", 1440.0f},  // 1900 is not
+      {"Fri Dec 31 1999 23:00", "Sat Jan 01 2000 01:00", 120.0f},
+      {"Sat Dec 31 2005 23:30", "Thu Mar 01 2007 00:15", 425.0f * 1440 - 1395},
+  };
+  for (const Case& c : cases) {
+    UrbsRun r;
+    r.run.opt.date = true;
+    ASSERT_EQ(-1, r.read(dated({c.from, c.to}))) << c.from;
+    EXPECT_FLOAT_EQ(c.minutes, r.run.store.T[1]) << c.from << " to " << c.to;
+  }
+}
+
+TEST(UrbsReader, BadDatesEndTheRun) {
+  struct Case {
+    const char* date;
+    std::string message;
+  } cases[] = {
+      {"Sun Dec 31 1899 23:00",
+       std::string("ERROR - Date outside expected range, earlier than 1900. Contact ") +
+           supportEmail()},
+      {"Mon Jqn 02 2006 15:04",
+       "ERROR - Unable to extract month from URBS date:Mon Jqn 02 2006 15:04"},
+      {"Mon Jan 02 20x6 15:04", "ERROR - Reading argument value: Mon Jan 02 20x6 15:04"},
+      {"Mon Jan 02 2006 15:x4", "ERROR - Reading argument value: Mon Jan 02 2006 15:x4"},
+  };
+  for (const Case& c : cases) {
+    UrbsRun r;
+    r.run.opt.date = true;
+    EXPECT_EQ(1, r.read(dated({"Mon Jan 02 2006 15:04", c.date})));
+    EXPECT_TRUE(r.console().ends_with("j = 1 datestr = Mon Jan 02 2006 15:04\n" + c.message +
+                                      "\n\nPress Enter to Close\n"))
+        << r.console();
+  }
+}
+
+TEST(UrbsReader, BadFilesEndTheRun) {
+  const std::string counts = "\nNumber of Hydrographs: 2\nNumber of Values:      2\n";
+  const std::string reading = "\nReading URBS hydrographs...\n\nRnVal = 2\n";
+  const std::string head =
+      std::string("DATA PARAMETERS : Locations = 2   Values = 2\n") + kRule + "          A  B\n";
+  struct Case {
+    std::string input, console;
+  } cases[] = {
+      {"Locations = 2   Values = 2\n", "\nERROR - Could not find \"DATA PARAMETERS :\" line\n"},
+      {"DATA PARAMETERS : Locations = two Values = 2\n",
+       "ERROR - Reading number of locations and/or values from URBS .q file.\n"},
+      {"DATA PARAMETERS : Values = 2\n",
+       "ERROR - Could not read number of locations and/or values from URBS .q file.\n"},
+      {"DATA PARAMETERS : Locations = 10001 Values = 2\n",
+       "\nNumber of Hydrographs: 10001\nNumber of Values:      2\n"
+       "\nERROR - Exceeded maximum number of 10000 URBS time-series allowed.\n"},
+      {"x\nDATA PARAMETERS : Locations = 2 Values = 10001\n",
+       "\nNumber of Hydrographs: 2\nNumber of Values:      10001\n"
+       "\nERROR - Too many values in in.dat at line 2: 10001 per location, at most 10000 are "
+       "allowed.\n"},
+      {"DATA PARAMETERS : Locations = 2 Values = 2\n A B\n",
+       counts + "\nERROR - Could not find \"---------------\" line above hydrograph locations\n"},
+      {head + " Time\n (hours)\n",
+       counts + "ERROR - Failed to find any hydrograph data in URBS .q file\n"},
+      // The last row is missing: line 5 is required.
+      {head + " 0.0 1 2\n", counts + reading + "ERROR - Reading input file at line           5\n"},
+      {head + " 0.0 1 2\n 1.0 1 x\n",
+       counts + reading + "ERROR - Reading input file at line           5\n"},
+      // After the names are read again the count runs one line ahead: the
+      // bad row is line 6.
+      {head + "                   Calc Recd Calc\n 0.0 1 2 3\n 1.0 1 2\n",
+       counts +
+           "\nWARNING - Number of timeseries not equal to not find \"Locations\", trying again.\n"
+           "\nnCalc hydrographs = 2\n\nnRecd hydrographs = 1\n"
+           "\nReading URBS hydrographs...\n\nRnVal = 2\n"
+           "ERROR - Reading input file at line           7\n"},
+  };
+  for (const Case& c : cases) {
+    UrbsRun r;
+    EXPECT_EQ(1, r.read(c.input)) << c.input;
+    EXPECT_EQ(c.console + "\nPress Enter to Close\n", r.console()) << c.input;
+  }
+}
+
+}  // namespace
+}  // namespace quorvet::testing

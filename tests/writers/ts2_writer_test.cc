@@ -1,0 +1,58 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include "driver/run.h"
+#include "support/units.h"
+#include "test_support.h"
+#include "writers/writers.h"
+
+namespace quorvet::testing {
+namespace {
+
+struct Ts2Run {
+  FakeConsole fake;
+  Run run{fake.console};
+  TempDir dir;
+
+  void add(const std::string& id, std::vector<float> times, std::vector<float> values) {
+    Series& s = run.store.append();
+    s.id = id;
+    s.nval = static_cast<int>(values.size());
+    s.tts = std::move(times);
+    s.s = std::move(values);
+  }
+
+  std::string write() {
+    const std::string path = dir.path() + "/out.ts2";
+    OutputFile out(path, ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    writeTs2(run, out);
+    out.close();
+    return dir.read("out.ts2");
+  }
+};
+
+TEST(Ts2Writer, ShorterSeriesGetBlankCellPairs) {
+  Ts2Run t;
+  t.add("A", {0.0f, 0.5f}, {1.5f, 1.7f});
+  t.add("B", {0.0f}, {2.0f});
+  EXPECT_EQ(
+      "\"Time_A\",\"A\",\"Time_B\",\"B\"\n"
+      "      0.0000,       1.500,      0.0000,       2.000\n"
+      "      0.5000,       1.700,            ,            \n",
+      t.write());
+  EXPECT_EQ("\nWriting to .ts2 file...\n", t.fake.out.str());
+  EXPECT_EQ(2, t.run.axis.NT);
+}
+
+TEST(Ts2Writer, OneSeriesHasNoLeadingComma) {
+  Ts2Run t;
+  t.add("Gauge A - Recd", {-0.25f, 1234.5f}, {-3.25f, 123456789.0f});
+  EXPECT_EQ(
+      "\"Time_Gauge A - Recd\",\"Gauge A - Recd\"\n"
+      "     -0.2500,      -3.250\n"
+      "   1234.5000,************\n",
+      t.write());
+}
+
+}  // namespace
+}  // namespace quorvet::testing
