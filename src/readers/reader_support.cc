@@ -1,6 +1,7 @@
 #include "readers/reader_support.h"
 
 #include "driver/run.h"
+#include "support/line_reader.h"
 #include "support/number_text.h"
 #include "support/text.h"
 
@@ -29,6 +30,11 @@ void tooManyValues(Run& run, int line, std::string_view series) {
   run.fatal("ERROR - Too many values in time-series \"" + std::string(series) + "\" of " +
             run.inputName + " at line " + ainteger(line) + ": at most " + ainteger(kMaxValues) +
             " are allowed.");
+}
+
+void badLine(Run& run, const LineReader& in) {
+  run.LINENO = in.lineNumber();
+  run.readFailure();
 }
 
 }  // namespace quorvet

@@ -91,10 +91,10 @@ class RorbReader {
       ListReader list(line);
       int step = 0;
       float hours = 0;
-      if (!list.readInt(step) || !list.readReal(hours)) run_.readFailure();
+      if (!list.readInt(step) || !list.readReal(hours)) badLine(run_, in_);
       for (int n = first; n <= last; ++n) {
         float q = 0;
-        if (!list.readReal(q)) run_.readFailure();
+        if (!list.readReal(q)) badLine(run_, in_);
         store.at(n).s.push_back(q);
       }
       if (rows == 1) firstTime = hours * 60.0f;

@@ -8,8 +8,7 @@
 // line there names the next block. Without a name line the first line of
 // the block names it. The value number serves as the time.
 //
-// LINENO counts every line read, also a line read a second time after
-// stepping back; the limit messages name the line of the file itself.
+// Failures and limit messages name the line of the file itself.
 #include <string>
 
 #include "driver/run.h"
@@ -87,7 +86,7 @@ class RowsReader {
       ListReader list(line);
       for (int k = 0; k < nn; ++k) {
         float x = 0;
-        if (!list.readReal(x)) run_.readFailure();
+        if (!list.readReal(x)) badLine(run_, in_);
         s.s.push_back(x);
       }
       s.nval += nn;

@@ -13,7 +13,8 @@
 // names then stand after 25 characters too. Row times become minutes after
 // the first row.
 //
-// LINENO counts rows, not the lines a row runs over.
+// A value that cannot be read is reported at the line of the file where it
+// stands, also inside a row that runs over several lines.
 #include <string>
 #include <vector>
 
@@ -226,7 +227,7 @@ class UrbsReader {
     for (;;) {
       const size_t from = list.position();
       if (list.readReal(value)) return;
-      if (from == 0 || !restIsSeparator(line.substr(from))) run_.readFailure();
+      if (from == 0 || !restIsSeparator(line.substr(from))) badLine(run_, in_);
       if (!in_.next(line)) run_.readFailure();
       list = ListReader(line);
     }
@@ -260,7 +261,7 @@ class UrbsReader {
         ListReader list(field(line, kDateWidth, std::string_view::npos));
         for (int n = 1; n <= n_; ++n) {
           float q = 0;
-          if (!list.readReal(q)) run_.readFailure();
+          if (!list.readReal(q)) badLine(run_, in_);
           store.at(n).s.push_back(q);
         }
         const double h = datestrtohours(date);

@@ -10,6 +10,7 @@ bool LineReader::next(std::string_view& line) {
   history_[1] = history_[0];
   history_[0] = pos_;
   if (depth_ < 3) ++depth_;
+  ++line_;
   const char* start = bytes_.data() + pos_;
   const size_t left = bytes_.size() - pos_;
   const void* nl = std::memchr(start, '\n', left);
@@ -26,11 +27,13 @@ void LineReader::back() {
   history_[0] = history_[1];
   history_[1] = history_[2];
   --depth_;
+  --line_;
 }
 
 void LineReader::rewind() {
   pos_ = 0;
   depth_ = 0;
+  line_ = 0;
 }
 
 }  // namespace quorvet

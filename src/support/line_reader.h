@@ -23,12 +23,15 @@ class LineReader {
   void back();
   /// Back to the first line.
   void rewind();
+  /// Number (from 1) of the line last returned; 0 before the first.
+  int lineNumber() const { return line_; }
 
  private:
   std::string_view bytes_;
   size_t pos_ = 0;
   size_t history_[3] = {0, 0, 0};  // start offsets of the last lines returned
   int depth_ = 0;
+  int line_ = 0;
 };
 
 }  // namespace quorvet

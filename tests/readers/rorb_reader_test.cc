@@ -79,13 +79,13 @@ TEST(RorbReader, BadTablesEndTheRun) {
   struct Case {
     std::string input, console;
   } cases[] = {
-      // A data row counts one line more than its own while it is parsed.
+      // A row that cannot be parsed is reported at its own line.
       {head + "    1  0.25  0.0  1.0\n    2  0.50  2.5\n",
        "...Reading RORB Hydrographs Hyd001 to Hyd002\n"
-       "ERROR - Reading input file at line           5\n"},
+       "ERROR - Reading input file at line           4\n"},
       {head + "  1.0  0.25  0.0  1.0\n",
        "...Reading RORB Hydrographs Hyd001 to Hyd002\n"
-       "ERROR - Reading input file at line           4\n"},
+       "ERROR - Reading input file at line           3\n"},
       {head, "ERROR - Reading input file at line           3\n"},
       {head + "    1  0.25\n",
        "\nERROR - The hydrograph table of in.dat at line 3 has no flow columns: its first data "

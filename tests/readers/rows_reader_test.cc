@@ -58,12 +58,12 @@ TEST(RowsReader, BadBlocksEndTheRun) {
   struct Case {
     std::string input, console;
   } cases[] = {
-      // Every line read counts, also one read again: line 4 is counted 7th.
+      // A line that cannot be parsed is reported at its own line.
       {"A\n1 2\nB\n3,,4\n",
        "Extracting row data for A\nExtracting row data for B\n"
-       "ERROR - Reading input file at line           7\n"},
+       "ERROR - Reading input file at line           4\n"},
       {"A\n1 2\n1 2e\n",
-       "Extracting row data for A\nERROR - Reading input file at line           4\n"},
+       "Extracting row data for A\nERROR - Reading input file at line           3\n"},
       {wide,
        "Extracting row data for W\n\n"
        "ERROR - Too many values in time-series \"W\" of in.dat at line 2: at most 10000 are "
