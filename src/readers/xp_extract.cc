@@ -15,7 +15,7 @@ namespace quorvet {
 int64_t xpdayno(int32_t code) {
   const int64_t year = code / 1000;  // truncated toward zero
   const int64_t day = code - 1000 * year;
-  const int64_t years = year - 1;    // whole years 1 .. year-1 before it
+  const int64_t years = year - 1;  // whole years 1 .. year-1 before it
   if (years < 1) return day;
   return day + 365 * years + years / 4 - years / 100 + years / 400;
 }
@@ -69,7 +69,9 @@ int readSteps(SeriesStore& store, const std::string& path, int layout, int32_t l
   for (const std::string& name : h.KJN) {
     Series& s = store.append();
     s.id = std::string(rtrim(name));
-    s.s.reserve(static_cast<size_t>(count));
+    // Room for the zero flows that -s0 and -e0 may add, so that they never
+    // make a column grow (and double) later.
+    s.s.reserve(static_cast<size_t>(count) + 2);
   }
   // Taken once every series exists: appending may move the series.
   std::vector<std::vector<float>*> columns;
@@ -78,6 +80,21 @@ int readSteps(SeriesStore& store, const std::string& path, int layout, int32_t l
   std::vector<float>& T = store.T;
   T.clear();
   T.reserve(static_cast<size_t>(count));
+
+  // The file holds rows, the store columns. A few rows at a time are turned
+  // around in a small block so that each column is appended a cache line at
+  // once instead of one value per row.
+  constexpr size_t kRows = 16;
+  const size_t n = columns.size();
+  std::vector<float> block(n * kRows);
+  size_t rows = 0;
+  auto flush = [&] {
+    for (size_t i = 0; i < n; ++i) {
+      const float* from = block.data() + i * kRows;
+      columns[i]->insert(columns[i]->end(), from, from + rows);
+    }
+    rows = 0;
+  };
 
   XpPass pass;
   XpStep step;
@@ -88,9 +105,11 @@ int readSteps(SeriesStore& store, const std::string& path, int layout, int32_t l
     if (xpreadstep(c, layout, h, pass, step, &flows) != kXpOk) break;
     if (read == 0) firstDay = step.day_code;
     T.push_back(xpelapsed(step, firstDay) / 3600.0f);
-    for (size_t i = 0; i < columns.size(); ++i) columns[i]->push_back(static_cast<float>(flows[i]));
+    for (size_t i = 0; i < n; ++i) block[i * kRows + rows] = static_cast<float>(flows[i]);
+    if (++rows == kRows) flush();
     ++read;
   }
+  flush();
   return read;
 }
 

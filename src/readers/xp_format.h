@@ -147,7 +147,7 @@ struct XpHeader {
   int32_t location_count = 0;
   int32_t pollutant_count = 0;
   double source_real = 0;
-  int header_status = 0;  // status of the sixth header record
+  int header_status = 0;           // status of the sixth header record
   std::vector<std::string> KJN;    // 16 characters each
   std::vector<std::string> PNAME;  // 16 characters each
   std::vector<std::string> PUNIT;  // 16 characters each

@@ -111,15 +111,16 @@ TEST(XpExtract, DayNumbersAcrossYearEnds) {
     int32_t from, to;
     int64_t days;
   };
-  const Case cases[] = {{1999365, 2000001, 1}, {2000365, 2001001, 2}, {1900365, 1901001, 1},
-                        {96365, 97001, 2},     {2011001, 2011117, 116},
-                        {99365, 1, -36158}};  // a two-digit year wrapping to 00
+  const Case cases[] = {
+      {1999365, 2000001, 1},   {2000365, 2001001, 2}, {1900365, 1901001, 1}, {96365, 97001, 2},
+      {2011001, 2011117, 116}, {99365, 1, -36158}};  // a two-digit year wrapping to 00
   for (const Case& c : cases)
     EXPECT_EQ(c.days, xpdayno(c.to) - xpdayno(c.from)) << c.from << " -> " << c.to;
   EXPECT_EQ(xpdayno(1), 1);
   EXPECT_EQ(xpdayno(-5), -5);
   // Extreme codes stay finite and ordered.
-  EXPECT_LT(xpdayno(std::numeric_limits<int32_t>::min()), xpdayno(std::numeric_limits<int32_t>::max()));
+  EXPECT_LT(xpdayno(std::numeric_limits<int32_t>::min()),
+            xpdayno(std::numeric_limits<int32_t>::max()));
 }
 
 TEST(XpExtract, TimesCountFromMidnightOfTheFirstDay) {
@@ -153,8 +154,8 @@ TEST(XpExtract, ContinuityCutsAtTenMillionSeconds) {
   // The extraction ends the hydrographs at the record before a jump.
   TempDir dir;
   XpFileSpec f = twoNodes(3);
-  f.steps = {step(2011001, 0, {1, 1}), step(2011001, 60, {2, 2}),
-             step(2011001, 60 + 1.0e7, {3, 3}), step(2011001, 120 + 1.0e7, {4, 4})};
+  f.steps = {step(2011001, 0, {1, 1}), step(2011001, 60, {2, 2}), step(2011001, 60 + 1.0e7, {3, 3}),
+             step(2011001, 120 + 1.0e7, {4, 4})};
   dir.write("f.int", testing::xpFile(f));
   XpRun x;
   ASSERT_TRUE(x.read(dir.path() + "/f.int"));
@@ -252,8 +253,8 @@ TEST(XpExtract, DriverLimitsAtTenThousand) {
 
 TEST(XpExtract, NoUsableStepIsAReadError) {
   TempDir dir;
-  const std::string error = std::string(kRead) + kDone +
-                            "\nERROR - Reading XP interface file.\n\nPress Enter to Close\n";
+  const std::string error =
+      std::string(kRead) + kDone + "\nERROR - Reading XP interface file.\n\nPress Enter to Close\n";
   XpFileSpec noSteps = twoNodes();
   XpFileSpec badNames = twoNodes(4);
   badNames.location_count = 5;  // the name record holds two names, not five
@@ -299,7 +300,8 @@ TEST(XpExtract, SecondFileOfARunReadsAsIfAlone) {
   for (int k = 0; k < 6; ++k) big.steps.push_back(step(2011001, 30.0 * k, {9, 9, 9}));
   XpFileSpec small = twoNodes(4, false);
   small.pollutants = 1;
-  for (int k = 0; k < 3; ++k) small.steps.push_back(step(2012100, 7200 + 60.0 * k, {1.0 * k, 2}, false));
+  for (int k = 0; k < 3; ++k)
+    small.steps.push_back(step(2012100, 7200 + 60.0 * k, {1.0 * k, 2}, false));
   dir.write("a.int", testing::xpFile(big));
   dir.write("b.int", testing::xpFile(small));
 
@@ -329,11 +331,11 @@ TEST(XpExtract, RealModelFilesEndCleanly) {
   const fs::path folder = fs::path(QUORVET_SAMPLES) / "xp";
   if (!fs::exists(folder)) GTEST_SKIP() << "no shared samples";
   const char* const files[] = {
-      "runoff.int",            // record-single; its 12-byte step head is too short for 20 bytes
-      "swmm44h_RUNOFF6.DNT",   // record-single; integer node ids: the name record is too short
-      "swmm44h_TRANS1.DNT",    // the same, with pollutants
-      "swmm430_BG12EXT.INT",   // Lahey framing: no layout is plausible
-      "swmm430_BG12R10.INT",   "swmm430_RUNOFFY2.DNT", "swmm430_TRANS1.DNT",
+      "runoff.int",           // record-single; its 12-byte step head is too short for 20 bytes
+      "swmm44h_RUNOFF6.DNT",  // record-single; integer node ids: the name record is too short
+      "swmm44h_TRANS1.DNT",   // the same, with pollutants
+      "swmm430_BG12EXT.INT",  // Lahey framing: no layout is plausible
+      "swmm430_BG12R10.INT", "swmm430_RUNOFFY2.DNT", "swmm430_TRANS1.DNT",
   };
   for (const char* name : files) {
     const fs::path file = folder / name;

@@ -119,8 +119,8 @@ TEST(XpFormat, FindsEachLayoutOnlyAfterTheEarlierTriesFail) {
     for (int tried = 1; tried <= layout; ++tried) {
       XpHeader h;
       const int status = xpreadheaderrecords(c, tried, h);
-      const int plausible = xpplausible(status, h.location_count, h.pollutant_count,
-                                        h.header_day, h.header_time, h.source_real);
+      const int plausible = xpplausible(status, h.location_count, h.pollutant_count, h.header_day,
+                                        h.header_time, h.source_real);
       if (tried < layout)
         EXPECT_NE(0, plausible) << "tried as layout " << tried;
       else
@@ -130,8 +130,8 @@ TEST(XpFormat, FindsEachLayoutOnlyAfterTheEarlierTriesFail) {
 }
 
 TEST(XpFormat, PlausibilityLimitsAtTheirExactEdges) {
-  const double tiny = 1.000000013351432E-10;   // 1.0E-10 in single precision
-  const double huge = 2.0000000300949324E30;   // 2.0E30 in single precision
+  const double tiny = 1.000000013351432E-10;  // 1.0E-10 in single precision
+  const double huge = 2.0000000300949324E30;  // 2.0E30 in single precision
   const double nan = std::numeric_limits<double>::quiet_NaN();
   auto below = [](double v) { return std::nextafter(v, -INFINITY); };
   auto above = [](double v) { return std::nextafter(v, INFINITY); };
@@ -167,8 +167,7 @@ TEST(XpFormat, PlausibilityLimitsAtTheirExactEdges) {
       {kXpEndOfFile, 0, 0, 0, 0, 0, kXpEndOfFile},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.expected,
-              xpplausible(c.status, c.locations, c.pollutants, c.day, c.time, c.source))
+    EXPECT_EQ(c.expected, xpplausible(c.status, c.locations, c.pollutants, c.day, c.time, c.source))
         << c.locations << " " << c.pollutants << " " << c.day << " " << c.time << " " << c.source;
 }
 
@@ -287,10 +286,10 @@ TEST(XpFormat, FramingFaultsAreFailuresNotEndOfFile) {
   };
   const Case cases[] = {
       {withInt(good.size() - 4, length + 1), 1},  // trailing length differs
-      {withInt(third, -8), 1},                  // negative length
-      {withInt(third, length - 8), 1},          // record shorter than its values
-      {withInt(third, 1 << 30), -1},            // claims more than the file holds
-      {good.substr(0, good.size() - 2), -1},     // cut inside the trailing length
+      {withInt(third, -8), 1},                    // negative length
+      {withInt(third, length - 8), 1},            // record shorter than its values
+      {withInt(third, 1 << 30), -1},              // claims more than the file holds
+      {good.substr(0, good.size() - 2), -1},      // cut inside the trailing length
   };
   for (const Case& c : cases) {
     const ReadBack r = readBytes(dir, c.bytes);
