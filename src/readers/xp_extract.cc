@@ -21,8 +21,8 @@ int64_t xpdayno(int32_t code) {
 }
 
 bool xpcontinuous(const XpStep& previous, const XpStep& next) {
-  // Single precision on purpose: the cut is where the model's own files
-  // have always been cut.
+  // In single precision, like the times themselves, so that a step exactly
+  // at the cut is cut and one second less is not.
   const float seconds =
       static_cast<float>(next.day_seconds) - static_cast<float>(previous.day_seconds);
   const float days = static_cast<float>(xpdayno(next.day_code) - xpdayno(previous.day_code));
@@ -31,6 +31,7 @@ bool xpcontinuous(const XpStep& previous, const XpStep& next) {
 }
 
 float xpelapsed(const XpStep& step, int32_t firstDayCode) {
+  // Whole seconds in 64 bits: 32 would overflow after some 68 years.
   const int64_t days = xpdayno(step.day_code) - xpdayno(firstDayCode);
   return static_cast<float>(step.day_seconds + static_cast<double>(days * 86400));
 }
