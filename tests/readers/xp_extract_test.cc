@@ -17,8 +17,8 @@ namespace quorvet {
 namespace {
 
 using testing::TempDir;
-using testing::XpFileSpec;
-using testing::XpStepSpec;
+using testing::XpTestFile;
+using testing::XpTestStep;
 
 // A run that reads XP files the way the run loop does, in process.
 struct XpRun {
@@ -45,8 +45,8 @@ struct XpRun {
   std::string console() const { return fc.out.str(); }
 };
 
-XpFileSpec twoNodes(int layout = 1, bool block = true) {
-  XpFileSpec f;
+XpTestFile twoNodes(int layout = 1, bool block = true) {
+  XpTestFile f;
   f.layout = layout;
   f.source_real = block ? 1.0 : 0.0;
   f.listNames = block;
@@ -54,7 +54,7 @@ XpFileSpec twoNodes(int layout = 1, bool block = true) {
   return f;
 }
 
-XpStepSpec step(int32_t day, double seconds, std::vector<double> flows, bool block = true) {
+XpTestStep step(int32_t day, double seconds, std::vector<double> flows, bool block = true) {
   return {day, seconds, std::move(flows), block};
 }
 
@@ -66,7 +66,7 @@ TEST(XpExtract, DeliversNamesFlowsAndTimesInEveryLayoutAndForm) {
   for (int layout = 1; layout <= 5; ++layout)
     for (bool block : {true, false}) {
       SCOPED_TRACE("layout " + std::to_string(layout) + (block ? " block" : " per-value"));
-      XpFileSpec f = twoNodes(layout, block);
+      XpTestFile f = twoNodes(layout, block);
       f.pollutants = block ? 0 : 2;
       // The first record at 300 s: the axis starts at 5 minutes, not 0.
       for (int k = 0; k < 3; ++k)
@@ -97,7 +97,7 @@ TEST(XpExtract, DeliversNamesFlowsAndTimesInEveryLayoutAndForm) {
 
 TEST(XpExtract, Ts2OutputGetsEachSeriesTimesInHours) {
   TempDir dir;
-  XpFileSpec f = twoNodes();
+  XpTestFile f = twoNodes();
   f.steps = {step(2011032, 1800, {1, 2}), step(2011032, 5400, {3, 4})};
   dir.write("f.int", testing::xpFile(f));
   XpRun x(OutputForm::Ts2);
@@ -125,7 +125,7 @@ TEST(XpExtract, DayNumbersAcrossYearEnds) {
 
 TEST(XpExtract, TimesCountFromMidnightOfTheFirstDay) {
   TempDir dir;
-  XpFileSpec f = twoNodes(2);
+  XpTestFile f = twoNodes(2);
   f.steps = {step(2011365, 3600, {1, 1}), step(2012001, 0, {2, 2})};
   dir.write("f.int", testing::xpFile(f));
   XpRun x;
@@ -153,7 +153,7 @@ TEST(XpExtract, ContinuityCutsAtTenMillionSeconds) {
 
   // The extraction ends the hydrographs at the record before a jump.
   TempDir dir;
-  XpFileSpec f = twoNodes(3);
+  XpTestFile f = twoNodes(3);
   f.steps = {step(2011001, 0, {1, 1}), step(2011001, 60, {2, 2}), step(2011001, 60 + 1.0e7, {3, 3}),
              step(2011001, 120 + 1.0e7, {4, 4})};
   dir.write("f.int", testing::xpFile(f));
@@ -170,7 +170,7 @@ TEST(XpExtract, ContinuityCutsAtTenMillionSeconds) {
 
 TEST(XpExtract, LimitErrorsPauseAndReturnMinusOne) {
   TempDir dir;
-  XpFileSpec f = twoNodes();
+  XpTestFile f = twoNodes();
   for (int k = 0; k < 4; ++k) f.steps.push_back(step(2011001, 60.0 * k, {1, 2}));
   dir.write("f.int", testing::xpFile(f));
   const std::string path = dir.path() + "/f.int";
@@ -206,7 +206,7 @@ TEST(XpExtract, DriverLimitsAtTenThousand) {
   const std::string pause = "\nPress Enter to Continue\n";
   const std::string close = "\nPress Enter to Close\n";
 
-  XpFileSpec f;
+  XpTestFile f;
   f.layout = 2;
   f.names = {"ONLY"};
   for (int k = 0; k < 10000; ++k) f.steps.push_back(step(2011001, 60.0 * k, {k * 0.5}));
@@ -232,7 +232,7 @@ TEST(XpExtract, DriverLimitsAtTenThousand) {
     std::snprintf(name, sizeof name, "N%d", i);
     f.names.push_back(name);
   }
-  for (XpStepSpec& s : f.steps) s.flows.assign(10000, 1.0);
+  for (XpTestStep& s : f.steps) s.flows.assign(10000, 1.0);
   dir.write("f.int", testing::xpFile(f));
   XpRun wide;
   ASSERT_TRUE(wide.read(path));
@@ -240,7 +240,7 @@ TEST(XpExtract, DriverLimitsAtTenThousand) {
   EXPECT_EQ("N10000", wide.run.store.at(10000).id);
 
   f.names.push_back("N10001");
-  for (XpStepSpec& s : f.steps) s.flows.push_back(2.0);
+  for (XpTestStep& s : f.steps) s.flows.push_back(2.0);
   dir.write("f.int", testing::xpFile(f));
   XpRun nodes;
   EXPECT_FALSE(nodes.read(path));
@@ -255,8 +255,8 @@ TEST(XpExtract, NoUsableStepIsAReadError) {
   TempDir dir;
   const std::string error =
       std::string(kRead) + kDone + "\nERROR - Reading XP interface file.\n\nPress Enter to Close\n";
-  XpFileSpec noSteps = twoNodes();
-  XpFileSpec badNames = twoNodes(4);
+  XpTestFile noSteps = twoNodes();
+  XpTestFile badNames = twoNodes(4);
   badNames.location_count = 5;  // the name record holds two names, not five
   badNames.steps = {step(2011001, 0, {1, 2}), step(2011001, 60, {1, 2})};
   const std::string files[] = {testing::xpFile(noSteps), testing::xpFile(badNames),
@@ -271,7 +271,7 @@ TEST(XpExtract, NoUsableStepIsAReadError) {
 
 TEST(XpExtract, FileWithoutLocationsDeliversNothingButIsNoError) {
   TempDir dir;
-  XpFileSpec f = twoNodes();
+  XpTestFile f = twoNodes();
   f.names.clear();
   f.steps = {step(2011001, 0, {}), step(2011001, 60, {})};
   dir.write("f.int", testing::xpFile(f));
@@ -282,7 +282,7 @@ TEST(XpExtract, FileWithoutLocationsDeliversNothingButIsNoError) {
 
 TEST(XpExtract, SameNameTwiceIsTwoSeriesButOneLocation) {
   TempDir dir;
-  XpFileSpec f = twoNodes();
+  XpTestFile f = twoNodes();
   f.names = {"PIT", "pit"};
   f.steps = {step(2011001, 0, {1, 7}), step(2011001, 60, {3, 2})};
   dir.write("f.int", testing::xpFile(f));
@@ -295,10 +295,10 @@ TEST(XpExtract, SameNameTwiceIsTwoSeriesButOneLocation) {
 
 TEST(XpExtract, SecondFileOfARunReadsAsIfAlone) {
   TempDir dir;
-  XpFileSpec big = twoNodes(1);
+  XpTestFile big = twoNodes(1);
   big.names = {"A", "B", "C"};
   for (int k = 0; k < 6; ++k) big.steps.push_back(step(2011001, 30.0 * k, {9, 9, 9}));
-  XpFileSpec small = twoNodes(4, false);
+  XpTestFile small = twoNodes(4, false);
   small.pollutants = 1;
   for (int k = 0; k < 3; ++k)
     small.steps.push_back(step(2012100, 7200 + 60.0 * k, {1.0 * k, 2}, false));

@@ -15,8 +15,8 @@ namespace quorvet {
 namespace {
 
 using testing::TempDir;
-using testing::XpFileSpec;
-using testing::XpStepSpec;
+using testing::XpTestFile;
+using testing::XpTestStep;
 using testing::XpWriter;
 
 // Everything a file gives when read to its end the way the extraction does.
@@ -57,8 +57,8 @@ ReadBack readBytes(const TempDir& dir, const std::string& bytes, bool decodeFlow
 std::string padded(const std::string& name) { return name + std::string(16 - name.size(), ' '); }
 
 // Three locations and three steps; values exact in single precision.
-XpFileSpec sample(int layout, bool block, int pollutants) {
-  XpFileSpec f;
+XpTestFile sample(int layout, bool block, int pollutants) {
+  XpTestFile f;
   f.layout = layout;
   f.source_real = block ? 12.5 : 0.0;
   f.listNames = block;
@@ -77,7 +77,7 @@ TEST(XpFormat, ReadsEveryLayoutInBothFormsWithAndWithoutPollutants) {
       for (int pollutants : {0, 2}) {
         SCOPED_TRACE("layout " + std::to_string(layout) + (block ? " block" : " per-value") +
                      " pollutants " + std::to_string(pollutants));
-        const XpFileSpec f = sample(layout, block, pollutants);
+        const XpTestFile f = sample(layout, block, pollutants);
         const std::string bytes = testing::xpFile(f);
         dir.write("f.int", bytes);
         const XpLayout found = xpdetectlayout(dir.path() + "/f.int");
@@ -188,7 +188,7 @@ TEST(XpFormat, RaftsSourceMakesABlockFileCaseSensitively) {
 
   // Read back: a "RAFTS" file with source_real -5 has one name per record.
   TempDir dir;
-  XpFileSpec f = sample(2, false, 0);
+  XpTestFile f = sample(2, false, 0);
   f.source = "RAFTS";
   f.source_real = -5.0;
   const ReadBack r = readBytes(dir, testing::xpFile(f));
@@ -200,7 +200,7 @@ TEST(XpFormat, DayCodeSwitchTurnsLaterRaftsStepsToPerValueForm) {
   TempDir dir;
   for (int layout = 1; layout <= 5; ++layout) {
     SCOPED_TRACE("layout " + std::to_string(layout));
-    XpFileSpec f;
+    XpTestFile f;
     f.layout = layout;
     f.source = "rafts";
     f.source_real = 0.0;
@@ -221,7 +221,7 @@ TEST(XpFormat, DayCodeSwitchTurnsLaterRaftsStepsToPerValueForm) {
 
     // With source_real above 0 every step stays in block form.
     f.source_real = 1.0;
-    for (XpStepSpec& s : f.steps) s.block = true;
+    for (XpTestStep& s : f.steps) s.block = true;
     r = readBytes(dir, testing::xpFile(f));
     ASSERT_EQ(4u, r.steps.size());
     EXPECT_EQ((std::vector<double>{7, 8}), r.flows[3]);
@@ -240,7 +240,7 @@ TEST(XpFormat, BlockStepsOfLayouts2And4HaveMixedWidths) {
   TempDir dir;
   for (int layout : {2, 4}) {
     SCOPED_TRACE("layout " + std::to_string(layout));
-    XpFileSpec f = sample(layout, true, 0);
+    XpTestFile f = sample(layout, true, 0);
     f.steps.clear();
     XpWriter w(layout);
     w.write(f);
@@ -269,7 +269,7 @@ TEST(XpFormat, BlockStepsOfLayouts2And4HaveMixedWidths) {
 
 TEST(XpFormat, FramingFaultsAreFailuresNotEndOfFile) {
   TempDir dir;
-  XpFileSpec f = sample(3, true, 0);
+  XpTestFile f = sample(3, true, 0);
   XpWriter w(3);
   w.write(f);
   const std::string good = w.bytes();
@@ -335,9 +335,9 @@ TEST(XpFormat, ShortRecordLeavesTheNextRecordReadable) {
 }
 
 // Step offsets of a file, from the writer's record ends.
-std::vector<size_t> stepEnds(const XpFileSpec& f) {
+std::vector<size_t> stepEnds(const XpTestFile& f) {
   std::vector<size_t> ends;
-  XpFileSpec upTo = f;
+  XpTestFile upTo = f;
   for (size_t k = 1; k <= f.steps.size(); ++k) {
     upTo.steps.assign(f.steps.begin(), f.steps.begin() + static_cast<long>(k));
     ends.push_back(testing::xpFile(upTo).size());
@@ -350,7 +350,7 @@ TEST(XpFormat, FilesCutShortGiveTheCompleteStepsBeforeTheCut) {
   for (int layout = 1; layout <= 5; ++layout)
     for (bool block : {true, false}) {
       SCOPED_TRACE("layout " + std::to_string(layout) + (block ? " block" : " per-value"));
-      const XpFileSpec f = sample(layout, block, block ? 0 : 1);
+      const XpTestFile f = sample(layout, block, block ? 0 : 1);
       XpWriter w(layout);
       w.write(f);
       const std::string bytes = w.bytes();
@@ -398,7 +398,7 @@ TEST(XpFormat, ArbitraryBytesAreReadSafely) {
 TEST(XpFormat, HugeCountsInAShortFileFailWithoutReadingOn) {
   TempDir dir;
   for (bool block : {true, false}) {
-    XpFileSpec f = sample(1, block, 0);
+    XpTestFile f = sample(1, block, 0);
     f.location_count = 100000;  // plausible, but the names are not there
     const ReadBack r = readBytes(dir, testing::xpFile(f));
     EXPECT_EQ(1, r.layout);

@@ -16,7 +16,7 @@
 
 namespace quorvet::testing {
 
-struct XpStepSpec {
+struct XpTestStep {
   int32_t day = 2011001;
   double seconds = 0;
   std::vector<double> flows;
@@ -24,7 +24,7 @@ struct XpStepSpec {
   double step = 60;  // step_value, not used by the reader
 };
 
-struct XpFileSpec {
+struct XpTestFile {
   int layout = 1;
   int32_t header_day = 2011001;
   double header_time = 0;
@@ -36,7 +36,7 @@ struct XpFileSpec {
   // Counts written into the header in place of the real ones.
   std::optional<int32_t> location_count;
   std::optional<int32_t> pollutant_count;
-  std::vector<XpStepSpec> steps;
+  std::vector<XpTestStep> steps;
 };
 
 class XpWriter {
@@ -83,7 +83,7 @@ class XpWriter {
     boundaries_.push_back(bytes_.size());
   }
 
-  void write(const XpFileSpec& f) {
+  void write(const XpTestFile& f) {
     for (int r = 1; r <= 6; ++r) {
       begin(r == 1 ? 1 : 2);
       if (r == 3) {
@@ -125,7 +125,7 @@ class XpWriter {
     real(35.3147);
     end();
     stepsStart_ = bytes_.size();
-    for (const XpStepSpec& s : f.steps) {
+    for (const XpTestStep& s : f.steps) {
       if (s.block)
         blockStep(s);
       else
@@ -133,7 +133,7 @@ class XpWriter {
     }
   }
 
-  void blockStep(const XpStepSpec& s) {
+  void blockStep(const XpTestStep& s) {
     begin(2);
     i32(s.day);
     if (layout_ == 5) {
@@ -150,7 +150,7 @@ class XpWriter {
     end();
   }
 
-  void perValueStep(const XpStepSpec& s, int pollutants) {
+  void perValueStep(const XpTestStep& s, int pollutants) {
     begin();
     i32(s.day);
     value(s.seconds);
@@ -188,7 +188,7 @@ class XpWriter {
 };
 
 /// The bytes of the file `f` describes.
-inline std::string xpFile(const XpFileSpec& f) {
+inline std::string xpFile(const XpTestFile& f) {
   XpWriter w(f.layout);
   w.write(f);
   return w.bytes();
