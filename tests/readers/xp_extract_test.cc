@@ -1,0 +1,354 @@
+#include "readers/xp_extract.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+
+#include "driver/run.h"
+#include "readers/readers.h"
+#include "readers/xp_test_writer.h"
+#include "support/termination.h"
+#include "test_support.h"
+
+namespace quorvet {
+namespace {
+
+using testing::TempDir;
+using testing::XpTestFile;
+using testing::XpTestStep;
+
+// A run that reads XP files the way the run loop does, in process.
+struct XpRun {
+  testing::FakeConsole fc;
+  Run run{fc.console};
+  explicit XpRun(OutputForm form = OutputForm::Ts1) {
+    run.opt.input = InputKind::Xp;
+    run.opt.output = form;
+    run.group = 1;
+    run.NF = 1;
+  }
+  /// False when the read ended the run.
+  bool read(const std::string& path) {
+    run.store.resetEvent();
+    run.store.T.clear();
+    try {
+      readXp(run, path);
+      return true;
+    } catch (const RunEnd& end) {
+      EXPECT_EQ(1, end.status);
+      return false;
+    }
+  }
+  std::string console() const { return fc.out.str(); }
+};
+
+XpTestFile twoNodes(int layout = 1, bool block = true) {
+  XpTestFile f;
+  f.layout = layout;
+  f.source_real = block ? 1.0 : 0.0;
+  f.listNames = block;
+  f.names = {"OUTFALL_1", "J2"};
+  return f;
+}
+
+XpTestStep step(int32_t day, double seconds, std::vector<double> flows, bool block = true) {
+  return {day, seconds, std::move(flows), block};
+}
+
+const char* const kRead = "...Reading XP Interface Hydrographs\n";
+const char* const kDone = "...Finished Extracting Data\n";
+
+TEST(XpExtract, DeliversNamesFlowsAndTimesInEveryLayoutAndForm) {
+  TempDir dir;
+  for (int layout = 1; layout <= 5; ++layout)
+    for (bool block : {true, false}) {
+      SCOPED_TRACE("layout " + std::to_string(layout) + (block ? " block" : " per-value"));
+      XpTestFile f = twoNodes(layout, block);
+      f.pollutants = block ? 0 : 2;
+      // The first record at 300 s: the axis starts at 5 minutes, not 0.
+      for (int k = 0; k < 3; ++k)
+        f.steps.push_back(step(2011032, 300 + 60 * k, {0.5 + k, 10.25 * k}, block));
+      dir.write("f.int", testing::xpFile(f));
+
+      XpRun x;
+      ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+      EXPECT_EQ(std::string(kRead) + kDone, x.console());
+      const SeriesStore& store = x.run.store;
+      ASSERT_EQ(2, store.NTS());
+      EXPECT_EQ("OUTFALL_1", store.at(1).id);
+      EXPECT_EQ("J2", store.at(2).id);
+      EXPECT_EQ((std::vector<float>{5, 6, 7}), store.T);
+      for (int n = 1; n <= 2; ++n) {
+        const Series& s = store.at(n);
+        EXPECT_EQ(3, s.nval);
+        EXPECT_EQ(5.0f, s.ts);
+        EXPECT_EQ(7.0f, s.te);
+        EXPECT_TRUE(s.tts.empty()) << "times in hours are kept for .ts2 only";
+      }
+      EXPECT_EQ((std::vector<float>{0.5f, 1.5f, 2.5f}), store.at(1).s);
+      EXPECT_EQ((std::vector<float>{0, 10.25f, 20.5f}), store.at(2).s);
+      EXPECT_EQ(2.5f, x.run.locations.MQ(1, 1));
+      EXPECT_EQ(20.5f, x.run.locations.MQ(2, 1));
+    }
+}
+
+TEST(XpExtract, Ts2OutputGetsEachSeriesTimesInHours) {
+  TempDir dir;
+  XpTestFile f = twoNodes();
+  f.steps = {step(2011032, 1800, {1, 2}), step(2011032, 5400, {3, 4})};
+  dir.write("f.int", testing::xpFile(f));
+  XpRun x(OutputForm::Ts2);
+  ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+  EXPECT_EQ((std::vector<float>{0.5f, 1.5f}), x.run.store.at(2).tts);
+  EXPECT_EQ((std::vector<float>{30, 90}), x.run.store.T);
+}
+
+TEST(XpExtract, DayNumbersAcrossYearEnds) {
+  struct Case {
+    int32_t from, to;
+    int64_t days;
+  };
+  const Case cases[] = {
+      {1999365, 2000001, 1},   {2000365, 2001001, 2}, {1900365, 1901001, 1}, {96365, 97001, 2},
+      {2011001, 2011117, 116}, {99365, 1, -36158}};  // a two-digit year wrapping to 00
+  for (const Case& c : cases)
+    EXPECT_EQ(c.days, xpdayno(c.to) - xpdayno(c.from)) << c.from << " -> " << c.to;
+  EXPECT_EQ(xpdayno(1), 1);
+  EXPECT_EQ(xpdayno(-5), -5);
+  // Extreme codes stay finite and ordered.
+  EXPECT_LT(xpdayno(std::numeric_limits<int32_t>::min()),
+            xpdayno(std::numeric_limits<int32_t>::max()));
+}
+
+TEST(XpExtract, TimesCountFromMidnightOfTheFirstDay) {
+  TempDir dir;
+  XpTestFile f = twoNodes(2);
+  f.steps = {step(2011365, 3600, {1, 1}), step(2012001, 0, {2, 2})};
+  dir.write("f.int", testing::xpFile(f));
+  XpRun x;
+  ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+  EXPECT_EQ((std::vector<float>{60, 1440}), x.run.store.T);
+}
+
+TEST(XpExtract, ContinuityCutsAtTenMillionSeconds) {
+  struct Case {
+    XpStep a, b;
+    bool continuous;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {{2011001, 0, 0}, {2011001, 9999999, 0}, true},
+      {{2011001, 0, 0}, {2011001, 1.0e7, 0}, false},
+      {{2011001, 1.0e7, 0}, {2011001, 1, 0}, true},  // backwards by less than the cut
+      {{2011001, 1.0e7, 0}, {2011001, 0, 0}, false},
+      {{2011001, 3600, 0}, {2011117, 3600, 0}, false},  // 116 days = 10,022,400 s
+      {{2011001, 3600, 0}, {2011116, 3600, 0}, true},   // 115 days = 9,936,000 s
+      {{2011001, 0, 0}, {2011001, nan, 0}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.continuous, xpcontinuous(c.a, c.b)) << c.b.day_code << " " << c.b.day_seconds;
+
+  // The extraction ends the hydrographs at the record before a jump.
+  TempDir dir;
+  XpTestFile f = twoNodes(3);
+  f.steps = {step(2011001, 0, {1, 1}), step(2011001, 60, {2, 2}), step(2011001, 60 + 1.0e7, {3, 3}),
+             step(2011001, 120 + 1.0e7, {4, 4})};
+  dir.write("f.int", testing::xpFile(f));
+  XpRun x;
+  ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+  EXPECT_EQ(2, x.run.store.at(1).nval);
+  EXPECT_EQ((std::vector<float>{1, 2}), x.run.store.at(1).s);
+
+  f.steps = {step(2011001, 3600, {1, 1}), step(2011117, 3600, {2, 2})};
+  dir.write("f.int", testing::xpFile(f));
+  ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+  EXPECT_EQ(1, x.run.store.at(1).nval);
+}
+
+TEST(XpExtract, LimitErrorsPauseAndReturnMinusOne) {
+  TempDir dir;
+  XpTestFile f = twoNodes();
+  for (int k = 0; k < 4; ++k) f.steps.push_back(step(2011001, 60.0 * k, {1, 2}));
+  dir.write("f.int", testing::xpFile(f));
+  const std::string path = dir.path() + "/f.int";
+  const std::string pause = "\nPress Enter to Continue\n";
+  const std::string contact = std::string(" - contact ") + supportEmail() + "\n";
+
+  XpRun x;
+  XpExtraction r = xpreadswmmintfile(x.run, path, 4, 2);
+  EXPECT_EQ(4, r.steps);
+  EXPECT_EQ(2, r.locations);
+  EXPECT_EQ("", x.console());
+
+  XpRun steps;
+  r = xpreadswmmintfile(steps.run, path, 3, 2);
+  EXPECT_EQ(-1, r.steps);
+  EXPECT_EQ(0, steps.run.store.NTS());
+  EXPECT_EQ("ERROR 0130 - Exceeded number of allowable XP interface timesteps" + contact + pause,
+            steps.console());
+
+  XpRun nodes;
+  r = xpreadswmmintfile(nodes.run, path, 4, 1);
+  EXPECT_EQ(-1, r.steps);
+  EXPECT_EQ(2, r.locations);
+  EXPECT_EQ(0, nodes.run.store.NTS());
+  EXPECT_EQ("ERROR 0131 - Exceeded number of allowable XP interface nodes" + contact + pause,
+            nodes.console());
+}
+
+TEST(XpExtract, DriverLimitsAtTenThousand) {
+  TempDir dir;
+  const std::string path = dir.path() + "/f.int";
+  const std::string contact = std::string(" - contact ") + supportEmail() + "\n";
+  const std::string pause = "\nPress Enter to Continue\n";
+  const std::string close = "\nPress Enter to Close\n";
+
+  XpTestFile f;
+  f.layout = 2;
+  f.names = {"ONLY"};
+  for (int k = 0; k < 10000; ++k) f.steps.push_back(step(2011001, 60.0 * k, {k * 0.5}));
+  dir.write("f.int", testing::xpFile(f));
+  XpRun full;
+  ASSERT_TRUE(full.read(path));
+  EXPECT_EQ(10000, full.run.store.at(1).nval);
+  EXPECT_EQ(4999.5f, full.run.store.at(1).s.back());
+
+  f.steps.push_back(step(2011001, 600000, {1}));
+  dir.write("f.int", testing::xpFile(f));
+  XpRun steps;
+  EXPECT_FALSE(steps.read(path));
+  EXPECT_EQ(std::string(kRead) +
+                "ERROR 0130 - Exceeded number of allowable XP interface timesteps" + contact +
+                pause + kDone + "\nERROR - Reading XP interface file.\n" + close,
+            steps.console());
+
+  f.steps = {step(2011001, 0, {}), step(2011001, 60, {})};
+  f.names.clear();
+  for (int i = 1; i <= 10000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "N%d", i);
+    f.names.push_back(name);
+  }
+  for (XpTestStep& s : f.steps) s.flows.assign(10000, 1.0);
+  dir.write("f.int", testing::xpFile(f));
+  XpRun wide;
+  ASSERT_TRUE(wide.read(path));
+  EXPECT_EQ(10000, wide.run.store.NTS());
+  EXPECT_EQ("N10000", wide.run.store.at(10000).id);
+
+  f.names.push_back("N10001");
+  for (XpTestStep& s : f.steps) s.flows.push_back(2.0);
+  dir.write("f.int", testing::xpFile(f));
+  XpRun nodes;
+  EXPECT_FALSE(nodes.read(path));
+  EXPECT_EQ(std::string(kRead) + "ERROR 0131 - Exceeded number of allowable XP interface nodes" +
+                contact + pause + kDone +
+                "\nERROR - Exceeded maximum number of 10000 XP Interface time-series allowed.\n" +
+                close,
+            nodes.console());
+}
+
+TEST(XpExtract, NoUsableStepIsAReadError) {
+  TempDir dir;
+  const std::string error =
+      std::string(kRead) + kDone + "\nERROR - Reading XP interface file.\n\nPress Enter to Close\n";
+  XpTestFile noSteps = twoNodes();
+  XpTestFile badNames = twoNodes(4);
+  badNames.location_count = 5;  // the name record holds two names, not five
+  badNames.steps = {step(2011001, 0, {1, 2}), step(2011001, 60, {1, 2})};
+  const std::string files[] = {testing::xpFile(noSteps), testing::xpFile(badNames),
+                               std::string(300, 'x'), ""};
+  for (const std::string& bytes : files) {
+    dir.write("f.int", bytes);
+    XpRun x;
+    EXPECT_FALSE(x.read(dir.path() + "/f.int"));
+    EXPECT_EQ(error, x.console());
+  }
+}
+
+TEST(XpExtract, FileWithoutLocationsDeliversNothingButIsNoError) {
+  TempDir dir;
+  XpTestFile f = twoNodes();
+  f.names.clear();
+  f.steps = {step(2011001, 0, {}), step(2011001, 60, {})};
+  dir.write("f.int", testing::xpFile(f));
+  XpRun x;
+  ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+  EXPECT_EQ(0, x.run.store.NTS());
+}
+
+TEST(XpExtract, SameNameTwiceIsTwoSeriesButOneLocation) {
+  TempDir dir;
+  XpTestFile f = twoNodes();
+  f.names = {"PIT", "pit"};
+  f.steps = {step(2011001, 0, {1, 7}), step(2011001, 60, {3, 2})};
+  dir.write("f.int", testing::xpFile(f));
+  XpRun x;
+  ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+  EXPECT_EQ(2, x.run.store.NTS());
+  EXPECT_EQ(1, x.run.locations.NMID());
+  EXPECT_EQ(7.0f, x.run.locations.MQ(1, 1));
+}
+
+TEST(XpExtract, SecondFileOfARunReadsAsIfAlone) {
+  TempDir dir;
+  XpTestFile big = twoNodes(1);
+  big.names = {"A", "B", "C"};
+  for (int k = 0; k < 6; ++k) big.steps.push_back(step(2011001, 30.0 * k, {9, 9, 9}));
+  XpTestFile small = twoNodes(4, false);
+  small.pollutants = 1;
+  for (int k = 0; k < 3; ++k)
+    small.steps.push_back(step(2012100, 7200 + 60.0 * k, {1.0 * k, 2}, false));
+  dir.write("a.int", testing::xpFile(big));
+  dir.write("b.int", testing::xpFile(small));
+
+  // In one run, and each alone: every output file the same.
+  TempDir both, alone;
+  for (const char* name : {"a.int", "b.int"}) {
+    both.write(name, dir.read(name));
+    alone.write(name, dir.read(name));
+  }
+  const auto run = testing::runProgram(both.path(), {"-xp", "-b", "a.int", "b.int"});
+  EXPECT_EQ(0, run.status) << run.console;
+  for (const char* name : {"a.int", "b.int"}) {
+    TempDir one;
+    one.write(name, dir.read(name));
+    EXPECT_EQ(0, testing::runProgram(one.path(), {"-xp", "-b", name}).status);
+    const std::string out = std::string(name) + ".ts1";
+    EXPECT_FALSE(one.read(out).empty());
+    EXPECT_EQ(one.read(out), both.read(out)) << out;
+  }
+}
+
+// The SWMM 4 files written by the model itself. None of them is in one of
+// the five layouts read here, so each ends with the read error; the point is
+// that none crashes or hangs and each says so clearly.
+TEST(XpExtract, RealModelFilesEndCleanly) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(QUORVET_SAMPLES) / "xp";
+  if (!fs::exists(folder)) GTEST_SKIP() << "no shared samples";
+  const char* const files[] = {
+      "runoff.int",           // record-single; its 12-byte step head is too short for 20 bytes
+      "swmm44h_RUNOFF6.DNT",  // record-single; integer node ids: the name record is too short
+      "swmm44h_TRANS1.DNT",   // the same, with pollutants
+      "swmm430_BG12EXT.INT",  // Lahey framing: no layout is plausible
+      "swmm430_BG12R10.INT", "swmm430_RUNOFFY2.DNT", "swmm430_TRANS1.DNT",
+  };
+  for (const char* name : files) {
+    const fs::path file = folder / name;
+    if (!fs::exists(file)) continue;
+    TempDir work;
+    const auto r = testing::runProgram(work.path(), {"-xp", "-b", "-ts1", file.string()}, "", 60);
+    EXPECT_EQ(1, r.status) << name;
+    EXPECT_NE(std::string::npos,
+              r.console.find(std::string(kDone) + "\nERROR - Reading XP interface file.\n"))
+        << name << "\n"
+        << r.console;
+  }
+}
+
+}  // namespace
+}  // namespace quorvet
