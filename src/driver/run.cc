@@ -26,25 +26,18 @@ void registerpeaks(Run& run, int n, std::string_view word) {
   const int k = run.locations.findOrAdd(s.id, kMaxLocations);
   if (k == 0) run.fatal(limitMessage(word, "maximum/minimum records allowed."));
   const int count = std::min<int>(s.nval, static_cast<int>(s.s.size()));
-  if (run.opt.multiEvent) {
-    float best = run.locations.MQM(k, run.event);
-    for (int j = 1; j <= count; ++j) {
-      const float v = s.s[static_cast<size_t>(j - 1)];
-      if (v > best) {
-        best = v;
-        run.locations.setEventPeak(k, run.event, v, run.NF);
-      }
-    }
-    return;
-  }
-  float best = run.locations.MQ(k, run.group);
-  for (int j = 1; j <= count; ++j) {
-    const float v = s.s[static_cast<size_t>(j - 1)];
-    if (v > best) {
-      best = v;
-      run.locations.setGroupPeak(k, run.group, v, run.NF);
-    }
-  }
+  LocationTable& table = run.locations;
+  const float record = run.opt.multiEvent ? table.MQM(k, run.event) : table.MQ(k, run.group);
+  // Only a strictly greater value takes the record: ties keep the earlier
+  // file, and a value that is not a number never wins.
+  float best = record;
+  for (int j = 0; j < count; ++j)
+    if (s.s[static_cast<size_t>(j)] > best) best = s.s[static_cast<size_t>(j)];
+  if (!(best > record)) return;
+  if (run.opt.multiEvent)
+    table.setEventPeak(k, run.event, best, run.NF);
+  else
+    table.setGroupPeak(k, run.group, best, run.NF);
 }
 
 }  // namespace quorvet

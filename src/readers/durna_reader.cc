@@ -9,6 +9,7 @@
 // A field is a number whose blanks are ignored: "  25" is 25.0, an empty
 // field is 0. Lines between blocks that are not headers are skipped.
 #include <string>
+#include <type_traits>
 
 #include "driver/run.h"
 #include "readers/reader_support.h"
@@ -54,7 +55,9 @@ bool packed(std::string_view text, char (&buf)[kFieldWidth + 1], std::string_vie
   return true;
 }
 
-bool fieldInt(std::string_view text, int& value) {
+// A field of blanks reads as 0; otherwise the packed digits must parse.
+template <typename T>
+bool fieldNumber(std::string_view text, T& value) {
   char buf[kFieldWidth + 1];
   std::string_view digits;
   if (!packed(text, buf, digits)) return false;
@@ -62,19 +65,14 @@ bool fieldInt(std::string_view text, int& value) {
     value = 0;
     return true;
   }
-  return parseInt(digits, value);
+  if constexpr (std::is_same_v<T, int>)
+    return parseInt(digits, value);
+  else
+    return parseReal(digits, value);
 }
 
-bool fieldReal(std::string_view text, float& value) {
-  char buf[kFieldWidth + 1];
-  std::string_view digits;
-  if (!packed(text, buf, digits)) return false;
-  if (digits.empty()) {
-    value = 0;
-    return true;
-  }
-  return parseReal(digits, value);
-}
+bool fieldInt(std::string_view text, int& value) { return fieldNumber(text, value); }
+bool fieldReal(std::string_view text, float& value) { return fieldNumber(text, value); }
 
 class DurnaReader {
  public:
