@@ -13,6 +13,7 @@
 #include "driver/multi_event.h"
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 #include "driver/run.h"
@@ -59,7 +60,14 @@ int wnbncount(Run& run, SetupLines& lines) {
     if (isMarker(line, kStormBlock)) break;
   }
   int count = -1;
-  if (!lines.next(line) || !checkint4(line, count) || count < 0) return -1;
+  const bool read = lines.next(line);
+  if (!read || !checkint4(line, count) || count < 0) {
+    // Say what is wrong before the general message that follows.
+    run.console.line("ERROR - The storm count after #####START_STORM_BLOCK (line " +
+                     std::to_string(lines.count() + (read ? 0 : 1)) +
+                     ") is missing or not a whole number.");
+    return -1;
+  }
   return count;
 }
 
