@@ -87,9 +87,18 @@ bool wbnmstormnames(Run& run, SetupLines& lines, int nev) {
   for (int i = 1; i <= nev; ++i) {
     const std::string marker = "#####START_STORM#" + ainteger(i);
     do {
-      if (!lines.next(line)) return false;
+      if (!lines.next(line)) {
+        run.console.newline();
+        run.console.line("ERROR - The storm list gives " + ainteger(nev) + " storms, but no " +
+                         marker + " line follows.");
+        return false;
+      }
     } while (!isMarker(line, marker));
-    if (!lines.next(line)) return false;
+    if (!lines.next(line)) {
+      run.console.newline();
+      run.console.line("ERROR - The file ends after the " + marker + " line.");
+      return false;
+    }
     run.EVENT_LIST.push_back(eventNameFromTitle(line));
   }
   return true;

@@ -186,6 +186,10 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
     run.LINENO = 0;
   }
 
+  // The XP reader opens its file itself, after the outputs: make sure that
+  // none of them replaces it.
+  if (opt.input == InputKind::Xp) run.units.protectInput(path);
+
   const bool wbnm = opt.input == InputKind::Wbnm;
   for (int e = 1; e <= nev; ++e) {
     run.event = e;
@@ -250,7 +254,8 @@ int runProgram(const std::vector<std::string>& args, Console& console) {
       run.units.closeAll();
     } catch (const WriteFailure& failure) {
       run.fatal("ERROR - Could not write output file " + failure.name + ": " +
-                std::strerror(failure.error));
+                (failure.reason.empty() ? std::string(std::strerror(failure.error))
+                                        : failure.reason));
     } catch (const std::bad_alloc&) {
       run.fatal("ERROR - Could not allocate enough memory (RAM).");
     }
