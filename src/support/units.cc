@@ -180,6 +180,11 @@ void UnitTable::openfile(std::string name, Kind kind, Slot& slot) {
         name = namePrompt(name);
         continue;
       }
+      // A device or a pipe may never end (/dev/zero): only files are read.
+      if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        console_.newline();
+        fail(console_, *this, "ERROR - Could not read input file " + name + ": not a file");
+      }
       int fd = ::open(name.c_str(), O_RDONLY);
       int error = 0;
       std::string bytes;
