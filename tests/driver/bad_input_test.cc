@@ -196,6 +196,29 @@ TEST_P(BadInput, HugeHeaderCountIsRefusedBeforeAllocating) {
   EXPECT_NE(std::string::npos, o.console.find(k.countMessage)) << o.console;
 }
 
+TEST(BadTimes, ExtremeTimesAndIncrementsAreRefused) {
+  const std::string wbnm = "#####START_STORM#1\n#####START_HYDROGRAPHS_A\nt\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, says;
+  };
+  const std::vector<Case> cases = {
+      {{"-b", "Q_Meta.out"}, wbnm + "0 0 0 0 0 0 0 0 1 0\n1e20 0 0 0 0 0 0 0 2 0\n",
+       "ERROR - The times of Q_Meta.out span too many minutes to build a time axis."},
+      {{"-b", "Q_Meta.out"}, wbnm + "0 0 0 0 0 0 0 0 1 0\nInf 0 0 0 0 0 0 0 2 0\n",
+       "ERROR - Cannot determine time increment of Q_Meta.out"},
+      {{"-b", "-rorb", "-dtInf", "Q_Meta.out"}, "x", "ERROR - Reading argument value: -dtInf"},
+      {{"-b", "-rorb", "-dtnan", "Q_Meta.out"}, "x", "ERROR - Reading argument value: -dtnan"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.write("Q_Meta.out", c.input);
+    const auto run = runProgram(dir.path(), c.args);
+    EXPECT_EQ(1, run.status) << c.says;
+    EXPECT_NE(std::string::npos, run.console.find(c.says)) << run.console;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, BadInput, ::testing::ValuesIn(kinds()),
                          [](const auto& info) { return info.param.label; });
 
