@@ -6,8 +6,12 @@
 #
 #   tests/sweep.sh [binary] [inputs per kind] [seed]
 #
+# The seed steers the choices; bash draws fresh numbers in subshells, so two
+# sweeps with one seed are alike but not identical. Failures are kept.
+#
 # Every run must end within the limit, by exit status 0 with "Finished." or
-# by status 1 with an ERROR line; never by a signal. Inputs that fail are kept
+# by status 1 with an ERROR line; never by a signal, and never with a report of
+# the sanitizers when the binary is built with them. Inputs that fail are kept
 # under sweep-failures/ (in the current folder) with the command and console.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -36,6 +40,8 @@ kinds=(
 outputs=("" "-csv" "-ts2" "-s0 -e0" "-csv -col1 -thour")
 
 rand() { echo $(((RANDOM << 15 | RANDOM) % $1)); }
+# $1 random bytes, drawn from the sweep's seed so that a sweep can be repeated.
+randbytes() { LC_ALL=C awk -v n="$1" -v s="$RANDOM" 'BEGIN { srand(s); for (i = 0; i < n; i++) printf "%c", int(rand() * 256) }'; }
 
 # One mutation of file $1 in place.
 mutate() {
@@ -59,9 +65,9 @@ mutate() {
       k=$((1 + $(rand 4)))
       LC_ALL=C sed -i "${n}s/[0-9][0-9.]*/${values[$(rand ${#values[@]})]}/$k" "$f" ;;
     7) LC_ALL=C tr '\n' '\r' <"$f" >"$f.m" && mv "$f.m" "$f" ;;
-    8) head -c "$(rand 3000)" /dev/urandom >"$f" ;;
+    8) randbytes "$(rand 3000)" >"$f" ;;
     9) n=$((1 + $(rand "$lines"))); LC_ALL=C awk -v n="$n" 'NR<n' "$f" >"$f.m"
-       head -c "$(rand 400)" /dev/urandom >>"$f.m"
+       randbytes "$(rand 400)" >>"$f.m"
        LC_ALL=C awk -v n="$n" 'NR>=n' "$f" >>"$f.m"; mv "$f.m" "$f" ;;
   esac
 }
@@ -85,10 +91,12 @@ for entry in "${kinds[@]}"; do
     (cd "$dir" && timeout -s KILL "$limit" "$bin" "${cmd[@]}" </dev/null >console.txt 2>&1)
     rc=$?
     verdict=ok
-    if [ $rc -eq 0 ]; then
+    if grep -qE 'Sanitizer|runtime error' "$dir/console.txt"; then
+      verdict="sanitizer report"
+    elif [ $rc -eq 0 ]; then
       grep -q '^Finished\.$' "$dir/console.txt" || verdict="status 0 without Finished."
     elif [ $rc -eq 1 ]; then
-      grep -q 'ERROR' "$dir/console.txt" || verdict="status 1 without an ERROR line"
+      grep -q 'ERROR - ' "$dir/console.txt" || verdict="status 1 without an ERROR line"
     elif [ $rc -eq 137 ]; then
       verdict="killed after ${limit}s"
     else
