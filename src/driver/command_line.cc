@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <string_view>
 
 #include "driver/help_text.h"
@@ -166,7 +167,8 @@ void parseCommandLine(Run& run, const std::vector<std::string>& args) {
           break;
         case Switch::Dt: {
           ListReader list(rest.substr(2));
-          if (!list.readReal(opt.dt)) badValue(run, arg);
+          // An increment that is not a finite number cannot build a time axis.
+          if (!list.readReal(opt.dt) || !std::isfinite(opt.dt)) badValue(run, arg);
           break;
         }
         case Switch::Thour:

@@ -13,6 +13,7 @@
 #include "driver/multi_event.h"
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 #include "driver/run.h"
@@ -59,7 +60,14 @@ int wnbncount(Run& run, SetupLines& lines) {
     if (isMarker(line, kStormBlock)) break;
   }
   int count = -1;
-  if (!lines.next(line) || !checkint4(line, count) || count < 0) return -1;
+  const bool read = lines.next(line);
+  if (!read || !checkint4(line, count) || count < 0) {
+    // Say what is wrong before the general message that follows.
+    run.console.line("ERROR - The storm count after #####START_STORM_BLOCK (line " +
+                     std::to_string(lines.count() + (read ? 0 : 1)) +
+                     ") is missing or not a whole number.");
+    return -1;
+  }
   return count;
 }
 
@@ -79,9 +87,18 @@ bool wbnmstormnames(Run& run, SetupLines& lines, int nev) {
   for (int i = 1; i <= nev; ++i) {
     const std::string marker = "#####START_STORM#" + ainteger(i);
     do {
-      if (!lines.next(line)) return false;
+      if (!lines.next(line)) {
+        run.console.newline();
+        run.console.line("ERROR - The storm list gives " + ainteger(nev) + " storms, but no " +
+                         marker + " line follows.");
+        return false;
+      }
     } while (!isMarker(line, marker));
-    if (!lines.next(line)) return false;
+    if (!lines.next(line)) {
+      run.console.newline();
+      run.console.line("ERROR - The file ends after the " + marker + " line.");
+      return false;
+    }
     run.EVENT_LIST.push_back(eventNameFromTitle(line));
   }
   return true;

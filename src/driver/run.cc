@@ -1,5 +1,7 @@
 #include "driver/run.h"
 
+#include <limits>
+
 #include "support/number_format.h"
 #include "support/termination.h"
 
@@ -30,10 +32,16 @@ void registerpeaks(Run& run, int n, std::string_view word) {
   const float record = run.opt.multiEvent ? table.MQM(k, run.event) : table.MQ(k, run.group);
   // Only a strictly greater value takes the record: ties keep the earlier
   // file, and a value that is not a number never wins.
-  float best = record;
+  // A record that is not a number gives way to any value that is.
+  const bool hasRecord = record == record;
+  float best = hasRecord ? record : -std::numeric_limits<float>::infinity();
+  bool found = false;
   for (int j = 0; j < count; ++j)
-    if (s.s[static_cast<size_t>(j)] > best) best = s.s[static_cast<size_t>(j)];
-  if (!(best > record)) return;
+    if (s.s[static_cast<size_t>(j)] > best) {
+      best = s.s[static_cast<size_t>(j)];
+      found = true;
+    }
+  if (!found) return;
   if (run.opt.multiEvent)
     table.setEventPeak(k, run.event, best, run.NF);
   else

@@ -145,6 +145,10 @@ void writeEvent(Run& run, OutputFile& main, OutputFile* local) {
   }
 }
 
+[[noreturn]] void refuseEmpty(Run& run, const std::string& path) {
+  run.fatal("ERROR - Input file " + path + " is empty: there is nothing to convert.");
+}
+
 void convertFile(Run& run, const std::string& folder, const std::string& matched) {
   const Options& opt = run.opt;
   const std::string path = folder + matched;
@@ -161,6 +165,11 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
                                                    : "Converting to .ts1: ");
   run.console.line(rtrim(matched));
 
+  // An empty file is almost always a run that was cut short or the wrong
+  // file: refuse it before any output is written rather than report success.
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) refuseEmpty(run, path);
+
   run.EVENT_LIST.clear();
   run.storms.clear();
   if (opt.multiEvent) setupEvents(run, path, matched);
@@ -172,9 +181,14 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
   LineReader* in = nullptr;
   if (opt.input != InputKind::Xp) {
     inUnit = run.units.openInput(path);
+    if (run.units.input(inUnit).bytes().empty()) refuseEmpty(run, path);
     in = &run.units.input(inUnit).lines();
     run.LINENO = 0;
   }
+
+  // The XP reader opens its file itself, after the outputs: make sure that
+  // none of them replaces it.
+  if (opt.input == InputKind::Xp) run.units.protectInput(path);
 
   const bool wbnm = opt.input == InputKind::Wbnm;
   for (int e = 1; e <= nev; ++e) {
@@ -240,7 +254,8 @@ int runProgram(const std::vector<std::string>& args, Console& console) {
       run.units.closeAll();
     } catch (const WriteFailure& failure) {
       run.fatal("ERROR - Could not write output file " + failure.name + ": " +
-                std::strerror(failure.error));
+                (failure.reason.empty() ? std::string(std::strerror(failure.error))
+                                        : failure.reason));
     } catch (const std::bad_alloc&) {
       run.fatal("ERROR - Could not allocate enough memory (RAM).");
     }

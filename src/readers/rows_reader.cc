@@ -59,10 +59,28 @@ class RowsReader {
         name = std::string(cut(removetabs(line), kNameLength));
         named = true;
       }
-      if (numberLineWithoutTabs(line) && numberofnumbers(line) >= 1) break;
+      if (numberLineWithoutTabs(line) && rowNumbers(line) >= 1) break;
     }
     back();
     return true;
+  }
+
+  // Numbers on a data line. A line that holds NaN or Infinity among its
+  // numbers is still a data line: those words are values, not text, and
+  // treating the line as text would drop the whole row.
+  static int rowNumbers(std::string_view line) {
+    const int nn = numberofnumbers(line);
+    if (nn >= 0) return nn;
+    const size_t comment = line.find_first_of("!#");
+    ListReader list(line.substr(0, comment));
+    int count = 0;
+    float x = 0;
+    std::string item;
+    while (list.readItem(item)) {
+      if (!parseReal(item, x)) return nn;
+      ++count;
+    }
+    return trimf(line.substr(0, comment).substr(list.position())).empty() ? count : nn;
   }
 
   // Returns false when the file ended inside the block.
@@ -77,7 +95,7 @@ class RowsReader {
     std::string_view line;
     bool ended = true;
     while (next(line)) {
-      const int nn = numberofnumbers(line);
+      const int nn = rowNumbers(line);
       if (nn < 1) {
         ended = false;
         break;

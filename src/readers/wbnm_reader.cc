@@ -128,9 +128,9 @@ class WbnmReader {
         if (!list.readReal(q)) run_.readFailure();
       LocationTable& table = run_.locations;
       if (run_.opt.multiEvent) {
-        if (table.MIM(k, event_) == 0 || q > table.MQM(k, event_))
+        if (beatsRecord(q, table.MQM(k, event_), table.MIM(k, event_) != 0))
           table.setEventPeak(k, event_, q, run_.NF);
-      } else if (table.MI(k, run_.group) == 0 || q > table.MQ(k, run_.group)) {
+      } else if (beatsRecord(q, table.MQ(k, run_.group), table.MI(k, run_.group) != 0)) {
         table.setGroupPeak(k, run_.group, q, run_.NF);
       }
     }

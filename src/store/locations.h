@@ -16,6 +16,15 @@ namespace quorvet {
 
 constexpr float kNoPeak = -99999.0f;
 
+/// Whether `q` takes the place of a location's peak record: when there is no
+/// record yet, when it is greater, or when the record is not a number and
+/// `q` is (a value that is not a number never replaces one that is).
+inline bool beatsRecord(float q, float record, bool hasRecord) {
+  if (!hasRecord) return true;
+  if (record != record) return q == q;
+  return q > record;
+}
+
 class LocationTable {
  public:
   int NMID() const { return static_cast<int>(mid_.size()); }

@@ -128,6 +128,9 @@ void timebase(Run& run) {
       run.fatal("ERROR - Cannot determine time increment of " + file +
                 ": the first time series \"" + first.id + "\" has equal or decreasing times.");
     const float span = a.TMAX - a.TMIN;
+    // Times this far apart cannot be counted in increments of the axis.
+    if (!(std::fabs(std::round(static_cast<double>(span))) < 2.0e9))
+      run.fatal("ERROR - The times of " + file + " span too many minutes to build a time axis.");
     const double increments =
         std::isfinite(span) ? std::round(static_cast<double>(span)) / a.DT : 1e30;
     if (!(increments < kMaxValues))

@@ -4,6 +4,10 @@
 
 namespace quorvet {
 
+LineReader::LineReader(std::string_view bytes)
+    : bytes_(bytes),
+      hasCr_(!bytes.empty() && std::memchr(bytes.data(), '\r', bytes.size()) != nullptr) {}
+
 bool LineReader::next(std::string_view& line) {
   if (pos_ >= bytes_.size()) return false;
   history_[2] = history_[1];
@@ -15,8 +19,18 @@ bool LineReader::next(std::string_view& line) {
   const size_t left = bytes_.size() - pos_;
   const void* nl = std::memchr(start, '\n', left);
   size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : left;
-  pos_ += nl ? len + 1 : len;
-  if (len > 0 && start[len - 1] == '\r') --len;
+  size_t end = nl ? len + 1 : len;
+  if (hasCr_) {
+    // A CR ends the line too: before an LF it belongs to the CR LF pair, on
+    // its own it is the line end of an old Mac file.
+    const void* cr = std::memchr(start, '\r', len);
+    if (cr) {
+      const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - start);
+      if (at + 1 < len || !nl) end = at + 1;
+      len = at;
+    }
+  }
+  pos_ += end;
   line = std::string_view(start, len);
   return true;
 }

@@ -1,7 +1,7 @@
 // Whole lines of a text file held in memory.
 //
-// LF and CR LF end a line; the CR is not part of it. A last line without a
-// line end is still a line. The reader can step back over the last two
+// LF, CR LF and a CR on its own (old Mac files) end a line; the line end is
+// not part of the line. A last line without a line end is still a line. The reader can step back over the last two
 // lines it returned, so that a line can be read again.
 #pragma once
 
@@ -13,7 +13,7 @@ namespace quorvet {
 class LineReader {
  public:
   LineReader() = default;
-  explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
+  explicit LineReader(std::string_view bytes);
 
   /// The next line, or false at the end of the text.
   bool next(std::string_view& line);
@@ -32,6 +32,7 @@ class LineReader {
   size_t history_[3] = {0, 0, 0};  // start offsets of the last lines returned
   int depth_ = 0;
   int line_ = 0;
+  bool hasCr_ = false;  // any CR at all: lines may end with CR alone
 };
 
 }  // namespace quorvet

@@ -23,6 +23,10 @@ constexpr int kSlots = 1000;
   exits(console, units, 1);
 }
 
+std::string notOverwritten(const std::string& name) {
+  return "  " + name + " is an input file of this run; it is not overwritten.";
+}
+
 bool readWhole(int fd, std::string& bytes, int& error) {
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
@@ -45,6 +49,13 @@ bool readWhole(int fd, std::string& bytes, int& error) {
 OutputFile::~OutputFile() { closeQuietly(); }
 
 void OutputFile::flush() {
+  if (buf_.empty()) return;
+  if (fd_ < 0) {
+    buf_.clear();
+    throw WriteFailure{name_, 0,
+                       reused_ ? "it was closed to be opened again under another name"
+                               : "it is closed"};
+  }
   size_t done = 0;
   while (done < buf_.size()) {
     ssize_t put = ::write(fd_, buf_.data() + done, buf_.size() - done);
@@ -60,7 +71,7 @@ void OutputFile::flush() {
 }
 
 void OutputFile::close() {
-  if (fd_ < 0) return;
+  if (fd_ < 0) return flush();  // text written after the close is an error
   flush();
   int fd = fd_;
   fd_ = -1;
@@ -75,6 +86,11 @@ void OutputFile::closeQuietly() noexcept {
   }
   ::close(fd_);
   fd_ = -1;
+}
+
+void OutputFile::closeForReuse() {
+  close();
+  reused_ = true;
 }
 
 UnitTable::UnitTable(Console& console, int base) : console_(console), slots_(kSlots) {
@@ -112,6 +128,17 @@ int UnitTable::openunit(std::string_view name, Kind kind) {
   openfile(std::move(working), kind, *slot);
   slot->open = true;
   return slot->unit;
+}
+
+void UnitTable::protectInput(const std::string& name) {
+  struct stat st;
+  if (stat(name.c_str(), &st) == 0 && !isInput(st)) inputs_.emplace_back(st.st_dev, st.st_ino);
+}
+
+bool UnitTable::isInput(const struct stat& st) const {
+  for (const auto& [dev, ino] : inputs_)
+    if (dev == st.st_dev && ino == st.st_ino) return true;
+  return false;
 }
 
 UnitTable::Slot* UnitTable::holder(const std::string& name) {
@@ -153,6 +180,11 @@ void UnitTable::openfile(std::string name, Kind kind, Slot& slot) {
         name = namePrompt(name);
         continue;
       }
+      // A device or a pipe may never end (/dev/zero): only files are read.
+      if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        console_.newline();
+        fail(console_, *this, "ERROR - Could not read input file " + name + ": not a file");
+      }
       int fd = ::open(name.c_str(), O_RDONLY);
       int error = 0;
       std::string bytes;
@@ -168,6 +200,7 @@ void UnitTable::openfile(std::string name, Kind kind, Slot& slot) {
       slot.out.reset();
       slot.dev = st.st_dev;
       slot.ino = st.st_ino;
+      if (!isInput(st)) inputs_.emplace_back(st.st_dev, st.st_ino);
       console_.line("OK.");
       console_.line("Opened File Unit:" + formatInt(slot.unit, 4));
       return;
@@ -181,21 +214,32 @@ void UnitTable::openfile(std::string name, Kind kind, Slot& slot) {
         fail(console_, *this,
              "ERROR - Cannot open " + name +
                  ": it is open already and no console input can answer.");
-      if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) {
-        // The slot stays marked open; only its file is closed.
-        try {
-          if (other->out) other->out->close();
-        } catch (const WriteFailure& failure) {
-          console_.line("  Unable to close file.");
-          closeAll();
-          throw RunEnd{1};
-        }
-        other->out.reset();
-        other->in.reset();
-      } else {
+      const bool yes = !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
+      if (yes && other->in) {
+        // Replacing a file this run is reading would destroy its input.
+        console_.newline();
+        console_.line(notOverwritten(name));
         name = namePrompt(name);
         continue;
       }
+      if (!yes) {
+        name = namePrompt(name);
+        continue;
+      }
+      // The slot stays marked open; only its file is closed. Its unit must
+      // not be written again: that would mix two outputs in one file.
+      try {
+        other->out->closeForReuse();
+      } catch (const WriteFailure&) {
+        console_.line("  Unable to close file.");
+        closeAll();
+        throw RunEnd{1};
+      }
+    } else if (exists && isInput(st)) {
+      console_.newline();
+      console_.line(notOverwritten(name));
+      name = namePrompt(name);
+      continue;
     }
 
     for (;;) {

@@ -7,11 +7,13 @@
 // (WriteFailure, reported by the driver).
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/console.h"
@@ -22,7 +24,8 @@ namespace quorvet {
 /// Thrown when an output file cannot be written (disk full, I/O error).
 struct WriteFailure {
   std::string name;
-  int error;  // errno
+  int error;        // errno, or 0 when `reason` says what happened
+  std::string reason = {};
 };
 
 class InputFile {
@@ -63,12 +66,16 @@ class OutputFile {
   void close();
   /// Closes without reporting failures (the run is ending anyway).
   void closeQuietly() noexcept;
+  /// Flushes and closes because the same file is being opened again on
+  /// another unit; anything written here afterwards is a WriteFailure.
+  void closeForReuse();
 
  private:
   static constexpr size_t kBlock = 1 << 20;
   std::string name_;
   int fd_;
   std::string buf_;
+  bool reused_ = false;
 };
 
 class UnitTable {
@@ -84,6 +91,9 @@ class UnitTable {
   void closer(int& unit);
   /// Closes every open unit without messages (used by exits).
   void closeAll() noexcept;
+  /// Records `name` as an input of this run (for files read outside the
+  /// table): no output may replace it.
+  void protectInput(const std::string& name);
 
   InputFile& input(int unit);
   OutputFile& output(int unit);
@@ -107,8 +117,12 @@ class UnitTable {
   Slot* holder(const std::string& name);
   Slot& slotOf(int unit);
 
+  /// True when `st` is a file that this run reads or has read.
+  bool isInput(const struct stat& st) const;
+
   Console& console_;
   std::vector<Slot> slots_;
+  std::vector<std::pair<dev_t, ino_t>> inputs_;  // every input of the run
 };
 
 }  // namespace quorvet

@@ -19,7 +19,9 @@ TEST(LineReader, LineEnds) {
   using V = std::vector<std::string>;
   EXPECT_EQ((V{"a", "b"}), allLines("a\nb\n"));
   EXPECT_EQ((V{"a", "b"}), allLines("a\r\nb"));  // a last line without its end is a line
-  EXPECT_EQ((V{"", "x\ry"}), allLines("\nx\ry\r\n"));
+  // A CR on its own ends a line (old Mac files), also amid LF line ends.
+  EXPECT_EQ((V{"", "x", "y"}), allLines("\nx\ry\r\n"));
+  EXPECT_EQ((V{"a", "", "b"}), allLines("a\r\rb\r"));
   EXPECT_EQ(V{}, allLines(""));
   EXPECT_EQ((V{std::string(300000, 'x')}), allLines(std::string(300000, 'x')));
 }

@@ -1,0 +1,181 @@
+// Outputs that cannot be written, and the console questions asked when an
+// output cannot be opened: answered on standard input, or with none left.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace quorvet {
+namespace {
+
+using testing::readFile;
+using testing::runProgram;
+using testing::TempDir;
+
+const std::string kExamples = std::string(QUORVET_SCENARIOS) + "/../../examples/";
+const std::string kWbnm = readFile(kExamples + "Q100_Meta.out");
+const std::string kRows = "G\n1 2 3\n4 5\n";
+
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void link(const TempDir& dir, const std::string& target, const std::string& name) {
+  ASSERT_EQ(0, symlink(target.c_str(), (dir.path() + "/" + name).c_str())) << name;
+}
+
+struct FullDiskCase {
+  std::vector<std::string> args;
+  std::string input;  // file name; WBNM example content
+  std::string full;   // the output that lands on /dev/full
+};
+
+TEST(OutputFailure, EveryWriterAndSummaryReportsAFullDisk) {
+  const std::vector<FullDiskCase> cases = {
+      {{"-b", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta_loc.ts1"},
+      {{"-b", "-csv", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta.out_tot.csv"},
+      {{"-b", "-csv", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta.out_loc.csv"},
+      {{"-b", "-rows", "-ts2", "G.txt"}, "G.txt", "G.txt.ts2"},
+      {{"-b", "-rows", "G.txt"}, "G.txt", "G.txt.ts1"},
+      {{"-b", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta_peak_Q.csv"},
+      {{"-b", "Q*.out"}, "Q_Meta.out", "Q_peak_Q_.out.csv"},
+      {{"-b", "-mw", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta_peak_Q.out.csv"},
+  };
+  for (const FullDiskCase& c : cases) {
+    TempDir dir;
+    dir.write(c.input, c.input == "G.txt" ? kRows : kWbnm);
+    link(dir, "/dev/full", c.full);
+    const auto run = runProgram(dir.path(), c.args);
+    EXPECT_EQ(1, run.status) << c.full;
+    EXPECT_TRUE(endsWith(run.console, "\nERROR - Could not write output file " + c.full +
+                                          ": No space left on device\n\nPress Enter to Close\n"))
+        << run.console;
+  }
+}
+
+TEST(OutputFailure, AnInputThatNeverEndsIsRefused) {
+  // A pattern may match a link to a device such as an earlier run's link to
+  // /dev/full: reading it would never end.
+  TempDir dir;
+  dir.write("Q_Meta.out", kWbnm);
+  link(dir, "/dev/zero", "Q_zero.out");
+  const auto run = runProgram(dir.path(), {"-b", "Q*"}, "", 20);
+  EXPECT_EQ(1, run.status);
+  EXPECT_TRUE(has(run.console, "ERROR - Could not read input file Q_zero.out: not a file\n"))
+      << run.console;
+}
+
+TEST(OutputFailure, UnwritableOutputRetriesOnEnterAndEndsWhenNoAnswerIsLeft) {
+  // A folder in the output's place cannot be replaced, also for root.
+  TempDir dir;
+  dir.write("G.txt", kRows);
+  ASSERT_EQ(0, mkdir((dir.path() + "/G.txt.ts1").c_str(), 0755));
+  const auto run = runProgram(dir.path(), {"-b", "-rows", "G.txt"}, "\n\n", 20);
+  EXPECT_EQ(1, run.status);
+  size_t tries = 0;
+  for (size_t at = 0; (at = run.console.find("Press Enter to Continue", at)) != std::string::npos;
+       ++at)
+    ++tries;
+  EXPECT_EQ(3u, tries) << run.console;  // two answered, the third finds no input
+  EXPECT_TRUE(endsWith(run.console,
+                       "ERROR - Could not create output file G.txt.ts1: Is a directory\n\nPress "
+                       "Enter to Close\n"));
+}
+
+TEST(OutputFailure, FolderWithoutWritePermissionGoesThroughTheDialogue) {
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  TempDir dir;
+  dir.write("in/G.txt", kRows);
+  ASSERT_EQ(0, chmod(dir.path().c_str(), 0555));
+  const auto run = runProgram(dir.path(), {"-b", "-rows", "in/G.txt"}, "", 20);
+  chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(1, run.status);
+  EXPECT_TRUE(has(run.console, " Can't open: G.txt.ts1\n"));
+  EXPECT_TRUE(has(run.console, "ERROR - Could not create output file G.txt.ts1: Permission denied"));
+}
+
+// Every output answer path when the output is this run's own input (reached
+// through a link): the input is never replaced.
+TEST(OutputDialogue, OutputThatIsTheInputIsNeverWritten) {
+  struct Case {
+    std::string answers;
+    int status;
+    std::string written;  // where the table went, if anywhere
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"Y\nnew.ts1\n", 0, "new.ts1",
+       "G.txt.ts1 is already open, close it? \n  G.txt.ts1 is an input file of this run; it is "
+       "not overwritten.\n\nCheck file exists and press enter or enter another file name: "},
+      {"n\nnew.ts1\n", 0, "new.ts1",
+       "is already open, close it? \nCheck file exists and press enter or enter another file "
+       "name: \nTrying to open file new.ts1...OK."},
+      {"y\n", 1, "",
+       "ERROR - Cannot open G.txt.ts1: no console input to give another file name."},
+      {"", 1, "",
+       "ERROR - Cannot open G.txt.ts1: it is open already and no console input can answer."},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.write("G.txt", kRows);
+    link(dir, "G.txt", "G.txt.ts1");
+    const auto run = runProgram(dir.path(), {"-b", "-rows", "G.txt"}, c.answers, 20);
+    EXPECT_EQ(c.status, run.status) << c.answers << run.console;
+    EXPECT_TRUE(has(run.console, c.says)) << run.console;
+    EXPECT_EQ(kRows, dir.read("G.txt")) << c.answers;
+    if (!c.written.empty()) {
+      EXPECT_TRUE(has(dir.read(c.written), "G\n")) << c.answers;
+    }
+  }
+}
+
+TEST(OutputDialogue, BinaryInputReadAfterTheOutputsOpenIsProtectedToo) {
+  TempDir dir;
+  const std::string xp = readFile(kExamples + "storm.int");
+  dir.write("S.int", xp);
+  link(dir, "S.int", "S.int.ts1");
+  const auto run = runProgram(dir.path(), {"-b", "-xp", "S.int"}, "out.ts1\n", 20);
+  EXPECT_EQ(0, run.status) << run.console;
+  EXPECT_TRUE(has(run.console, "S.int.ts1 is an input file of this run; it is not overwritten."));
+  EXPECT_EQ(xp, dir.read("S.int"));
+  EXPECT_FALSE(dir.read("out.ts1").empty());
+}
+
+TEST(OutputDialogue, TwoOutputsOnOneFile) {
+  // Q_Meta_loc.ts1 leads to Q_Meta_tot.ts1, which this run already holds.
+  {
+    TempDir dir;
+    dir.write("Q_Meta.out", kWbnm);
+    link(dir, "Q_Meta_tot.ts1", "Q_Meta_loc.ts1");
+    const auto run = runProgram(dir.path(), {"-b", "Q_Meta.out"}, "Y\n", 20);
+    EXPECT_EQ(1, run.status);
+    EXPECT_TRUE(has(run.console, "Q_Meta_loc.ts1 is already open, close it? OK.  File Unit:1003"))
+        << run.console;
+    // The closed unit cannot take the total hydrographs: say so, never mix.
+    EXPECT_TRUE(has(run.console,
+                    "ERROR - Could not write output file Q_Meta_tot.ts1: it was closed to be "
+                    "opened again under another name\n"))
+        << run.console;
+  }
+  {
+    TempDir dir;
+    dir.write("Q_Meta.out", kWbnm);
+    link(dir, "Q_Meta_tot.ts1", "Q_Meta_loc.ts1");
+    const auto run = runProgram(dir.path(), {"-b", "Q_Meta.out"}, "n\nlocal.ts1\n", 20);
+    EXPECT_EQ(0, run.status) << run.console;
+    EXPECT_TRUE(has(dir.read("Q_Meta_tot.ts1"), "! File created from: Q_Meta.out"));
+    EXPECT_TRUE(has(dir.read("local.ts1"), "! File created from: Q_Meta.out\n"));
+  }
+}
+
+}  // namespace
+}  // namespace quorvet
