@@ -187,8 +187,9 @@ void wbnmFile(const std::string& path, int hydrographs, int steps, int seed) {
     const std::string name = numbered("SUB_", h, 5);
     const int key = seed * 100000 + h;
     o.line("#####START_HYDROGRAPHS_" + name);
-    o.line("     Time    Rain  Rainperv    Qtop      Qbot      Qper      Qimp    Qinto_OS   "
-           "Qout_OS  Stage");
+    o.line(
+        "     Time    Rain  Rainperv    Qtop      Qbot      Qper      Qimp    Qinto_OS   "
+        "Qout_OS  Stage");
     for (int j = 0; j < steps; ++j) {
       const double q = flow(key, j, steps);
       const double rain = j * 4 < steps ? 1.0 + noise(static_cast<uint64_t>(key) * 31 + j) : 0.0;

@@ -136,8 +136,8 @@ const std::vector<std::string>& lines() {
     char buf[160];
     for (size_t i = 0; i + 1 < f.size(); i += 2) {
       std::snprintf(buf, sizeof buf, "%9.1f%8.2f%8.2f%10.3f%10.3f%10.3f%10.3f%10.3f%10.3f%10.3f",
-                    5.0 * static_cast<double>(i), 1.25, 0.62, 0.0, double{f[i]},
-                    double{f[i]} * 0.6, double{f[i + 1]}, double{f[i]}, double{f[i]}, 0.0);
+                    5.0 * static_cast<double>(i), 1.25, 0.62, 0.0, double{f[i]}, double{f[i]} * 0.6,
+                    double{f[i + 1]}, double{f[i]}, double{f[i]}, 0.0);
       v.emplace_back(buf);
     }
     return v;
@@ -199,8 +199,8 @@ void ReadLine_sscanf(benchmark::State& state) {
   float v[kPerLine];
   for (auto _ : state) {
     for (const std::string& line : lines()) {
-      std::sscanf(line.c_str(), "%f %f %f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3],
-                  &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]);
+      std::sscanf(line.c_str(), "%f %f %f %f %f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4],
+                  &v[5], &v[6], &v[7], &v[8], &v[9]);
       benchmark::DoNotOptimize(v);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace quorvet {
@@ -21,9 +22,91 @@ bool equalsNoCase(std::string_view a, std::string_view upper) {
   return true;
 }
 
+inline bool isItemEnd(char c) { return isSpace(c) || c == ',' || c == '/'; }
+
+// Limits of the quick conversion below: the mantissa and the power of ten
+// must both be exact in F, so that one multiplication or division, rounded
+// once, gives the correctly rounded value (as from_chars would).
+template <typename F>
+struct Quick;
+template <>
+struct Quick<float> {
+  static constexpr uint64_t kMaxMantissa = uint64_t{1} << 24;
+  static constexpr int kMaxPower = 10;  // 5^10 < 2^24
+};
+template <>
+struct Quick<double> {
+  static constexpr uint64_t kMaxMantissa = uint64_t{1} << 53;
+  static constexpr int kMaxPower = 22;  // 5^22 < 2^53
+};
+
+template <typename F>
+constexpr F kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common case of a real, read in one pass without a copy: an optional
+// sign, digits with an optional point, an optional exponent (as parseRealT
+// accepts them), whose value is exact by the limits above. Returns the end
+// of the number, or null when the text is anything else, so that the caller
+// takes the general path (which also gives every failure).
+template <typename F>
+const char* quickReal(const char* p, const char* end, F& value) {
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  uint64_t mantissa = 0;
+  int digits = 0;  // significant digits in the mantissa
+  int power = 0;
+  bool any = false;
+  auto digit = [&](char c, bool fraction) {
+    any = true;
+    if (mantissa == 0 && c == '0') {
+      if (fraction) --power;
+      return true;
+    }
+    if (++digits > 19) return false;
+    mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+    if (fraction) --power;
+    return true;
+  };
+  for (; p < end && isDigit(*p); ++p)
+    if (!digit(*p, false)) return nullptr;
+  if (p < end && *p == '.')
+    for (++p; p < end && isDigit(*p); ++p)
+      if (!digit(*p, true)) return nullptr;
+  if (!any) return nullptr;
+  if (p < end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D' || *p == '+' || *p == '-')) {
+    if (*p != '+' && *p != '-') ++p;
+    bool minus = false;
+    if (p < end && (*p == '+' || *p == '-')) minus = *p++ == '-';
+    int exponent = 0, expDigits = 0;
+    for (; p < end && isDigit(*p); ++p, ++expDigits)
+      if (exponent < 1000) exponent = exponent * 10 + (*p - '0');
+    if (expDigits == 0) return nullptr;
+    power += minus ? -exponent : exponent;
+  }
+  F v = 0;
+  if (mantissa != 0) {
+    if (mantissa > Quick<F>::kMaxMantissa || power > Quick<F>::kMaxPower ||
+        power < -Quick<F>::kMaxPower)
+      return nullptr;
+    v = static_cast<F>(mantissa);
+    v = power < 0 ? v / kPowers<F>[-power] : v * kPowers<F>[power];
+  }
+  value = negative ? -v : v;
+  return p;
+}
+
 template <typename F>
 bool parseRealT(std::string_view token, F& value) {
   if (token.empty()) return false;
+  {
+    F quick;
+    const char* end = token.data() + token.size();
+    if (quickReal(token.data(), end, quick) == end) {
+      value = quick;
+      return true;
+    }
+  }
   bool negative = false;
   std::string_view body = token;
   if (body[0] == '+' || body[0] == '-') {
@@ -155,12 +238,39 @@ bool ListReader::readInt(int& value) {
   return nextItem(item) && parseInt(item, value);
 }
 
+template <typename F>
+bool ListReader::quickItem(F& value) {
+  if (ended_) return false;
+  const size_t n = text_.size();
+  size_t i = pos_;
+  while (i < n && isSpace(text_[i])) ++i;
+  if (i < n && text_[i] == ',') {
+    if (first_) return false;
+    ++i;
+    while (i < n && isSpace(text_[i])) ++i;
+  }
+  if (i >= n) return false;
+  const char* const start = text_.data() + i;
+  const char* const end = text_.data() + n;
+  F v;
+  const char* after = quickReal(start, end, v);
+  if (!after || (after < end && !isItemEnd(*after))) return false;
+  value = v;
+  pos_ = i + static_cast<size_t>(after - start);
+  first_ = false;
+  return true;
+}
+
+// The quick path reads the plain numbers that make up nearly every list;
+// anything else is read again from the same place by the general path.
 bool ListReader::readReal(float& value) {
+  if (quickItem(value)) return true;
   std::string_view item;
   return nextItem(item) && parseReal(item, value);
 }
 
 bool ListReader::readReal(double& value) {
+  if (quickItem(value)) return true;
   std::string_view item;
   return nextItem(item) && parseReal(item, value);
 }

@@ -30,6 +30,10 @@ class ListReader {
  private:
   /// Moves to the next item; false when the list has ended.
   bool nextItem(std::string_view& item);
+  /// Reads the next item when it is a plain number; false, with nothing
+  /// moved, for anything else.
+  template <typename F>
+  bool quickItem(F& value);
 
   std::string_view text_;
   size_t pos_ = 0;

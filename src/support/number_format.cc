@@ -9,6 +9,7 @@ namespace quorvet {
 namespace {
 
 constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000};
 
 void appendStars(std::string& out, int width) { out.append(static_cast<size_t>(width), '*'); }
 
@@ -42,6 +43,32 @@ char* putDigits(char* end, uint64_t v) {
   return end;
 }
 
+// Fw.d of what the integer path does not take, through printf.
+char* putFixedSlow(char* to, double value, int width, int decimals) {
+  std::string text;
+  if (!std::isfinite(value)) {
+    appendSpecial(text, value, width);
+  } else {
+    char buf[400];
+    int len = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    if (len < 0 || len >= static_cast<int>(sizeof buf)) {
+      appendStars(text, width);
+    } else {
+      char* p = buf;
+      // As on the integer path: a leading zero that alone does not fit goes.
+      const int sign = buf[0] == '-' ? 1 : 0;
+      if (len == width + 1 && buf[sign] == '0' && buf[sign + 1] == '.') {
+        buf[sign] = buf[0];
+        ++p;
+        --len;
+      }
+      appendRightAligned(text, p, static_cast<size_t>(len), width);
+    }
+  }
+  std::memcpy(to, text.data(), static_cast<size_t>(width));
+  return to + width;
+}
+
 }  // namespace
 
 void appendInt(std::string& out, int64_t value, int width) {
@@ -54,52 +81,50 @@ void appendInt(std::string& out, int64_t value, int width) {
 }
 
 void appendFixed(std::string& out, double value, int width, int decimals) {
-  if (!std::isfinite(value)) {
-    appendSpecial(out, value, width);
-    return;
-  }
-  const bool negative = std::signbit(value);
+  char buf[kMaxFixedWidth];
+  out.append(buf, static_cast<size_t>(putFixed(buf, value, width, decimals) - buf));
+}
+
+char* putFixed(char* to, double value, int width, int decimals) {
+  char* const end = to + width;
   const double mag = std::fabs(value);
   // A float scaled by 10^d (d <= 4) is exact in double, so rounding the
-  // product rounds the binary value itself. Beyond that range, or for
-  // magnitudes whose scaled value leaves the 64-bit integers, printf does it.
-  const double scaled = mag * kPow10[decimals];
-  if (decimals > 4 || scaled >= 9.0e18) {
-    char buf[400];
-    int len = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    if (len < 0 || len >= static_cast<int>(sizeof buf)) {
-      appendStars(out, width);
-      return;
-    }
-    appendRightAligned(out, buf, static_cast<size_t>(len), width);
-    return;
-  }
-  const uint64_t units = static_cast<uint64_t>(std::nearbyint(scaled));  // ties to even
-  const uint64_t whole = units / static_cast<uint64_t>(kPow10[decimals]);
-  uint64_t frac = units % static_cast<uint64_t>(kPow10[decimals]);
+  // product rounds the binary value itself. Other values (doubles that are
+  // not floats, non-finite ones, d > 4, magnitudes whose scaled value leaves
+  // the 64-bit integers) go through printf.
+  if (decimals > 4 || !(mag * kPow10[decimals] < 9.0e18) ||
+      static_cast<double>(static_cast<float>(value)) != value)
+    return putFixedSlow(to, value, width, decimals);
 
-  char buf[40];
-  char* end = buf + sizeof buf;
+  const double scaled = mag * kPow10[decimals];
+  uint64_t units = static_cast<uint64_t>(scaled);
+  const double rest = scaled - static_cast<double>(units);       // exact
+  if (rest > 0.5 || (rest == 0.5 && (units & 1) != 0)) ++units;  // ties to even
+  const uint64_t scale = kPow10Int[decimals];
+  const uint64_t whole = units / scale;
+  uint64_t frac = units % scale;
+  const bool negative = std::signbit(value);
+
+  int wholeDigits = 1;
+  for (uint64_t w = whole; w >= 10; w /= 10) ++wholeDigits;
+  int len = (negative ? 1 : 0) + wholeDigits + 1 + decimals;
+  // Where only the optional leading zero does not fit, it is dropped.
+  const bool dropZero = len == width + 1 && whole == 0;
+  if (dropZero) --len;
+  if (len > width) {
+    std::memset(to, '*', static_cast<size_t>(width));
+    return end;
+  }
   char* p = end;
   for (int i = 0; i < decimals; ++i) {
     *--p = static_cast<char>('0' + frac % 10);
     frac /= 10;
   }
   *--p = '.';
-  p = putDigits(p, whole);
+  if (!dropZero) p = putDigits(p, whole);
   if (negative) *--p = '-';
-  size_t len = static_cast<size_t>(end - p);
-  // Where only the optional leading zero does not fit, it is dropped.
-  if (static_cast<int>(len) == width + 1 && whole == 0) {
-    if (negative) {
-      p[1] = '-';
-      ++p;
-    } else {
-      ++p;
-    }
-    --len;
-  }
-  appendRightAligned(out, p, len, width);
+  std::memset(to, ' ', static_cast<size_t>(p - to));
+  return end;
 }
 
 std::string formatInt(int64_t value, int width) {

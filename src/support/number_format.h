@@ -19,8 +19,13 @@ namespace quorvet {
 /// Appends `value` in layout Iw.
 void appendInt(std::string& out, int64_t value, int width);
 
+constexpr int kMaxFixedWidth = 40;
+
 /// Appends `value` in layout Fw.d; 0 <= decimals <= 9, width <= 40.
 void appendFixed(std::string& out, double value, int width, int decimals);
+/// Writes `value` in layout Fw.d into the `width` characters at `to`;
+/// returns `to` + `width`.
+char* putFixed(char* to, double value, int width, int decimals);
 
 /// Convenience forms returning a new string.
 std::string formatInt(int64_t value, int width);
