@@ -11,7 +11,8 @@
 #   --no-python  leave out the pandas/numpy comparison
 #   --no-micro   leave out the micro-benchmarks
 #   --keep DIR   generate into DIR and keep it (reused by a later run with
-#                the same sizes); default: a temporary folder, removed after
+#                the same sizes); default: a temporary folder in /dev/shm
+#                (or $TMPDIR), removed at the end
 #
 # It installs nothing: bench/install-deps.sh installs Google Benchmark and
 # Debian's pandas/numpy. Without them the ratio column and the
@@ -50,7 +51,11 @@ if [ -n "$keep" ]; then
   work="$keep"
   mkdir -p "$work"
 else
-  work="$(mktemp -d "${TMPDIR:-/tmp}/quorvet-bench.XXXXXX")"
+  # Memory-backed where the machine has it, so that a busy disk does not
+  # show in the figures.
+  scratch="${TMPDIR:-/tmp}"
+  [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+  work="$(mktemp -d "$scratch/quorvet-bench.XXXXXX")"
   trap 'rm -rf "$work"' EXIT
 fi
 in="$work/in"

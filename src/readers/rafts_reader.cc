@@ -35,15 +35,23 @@ int fieldWidth(std::string_view firstValueLine) {
 // One fixed-width number field: blanks anywhere in it are ignored and a
 // field of blanks (or beyond the end of a short line) is 0.0.
 bool readField(std::string_view line, size_t from, int width, float& value) {
-  char packed[32];
-  size_t n = 0;
   const size_t end = std::min(line.size(), from + static_cast<size_t>(width));
-  for (size_t i = from; i < end; ++i)
-    if (line[i] != ' ') packed[n++] = line[i];
-  if (n == 0) {
+  size_t first = from;
+  while (first < end && line[first] == ' ') ++first;
+  if (first >= end) {  // blanks, or beyond the end of a short line
     value = 0.0f;
     return true;
   }
+  size_t stop = first;
+  while (stop < end && line[stop] != ' ') ++stop;
+  size_t rest = stop;
+  while (rest < end && line[rest] == ' ') ++rest;
+  // Nearly always one run of characters between blanks, read in place.
+  if (rest == end) return parseReal(line.substr(first, stop - first), value);
+  char packed[32];
+  size_t n = 0;
+  for (size_t i = first; i < end; ++i)
+    if (line[i] != ' ') packed[n++] = line[i];
   return parseReal(std::string_view(packed, n), value);
 }
 

@@ -53,27 +53,20 @@ template <typename F>
 const char* quickReal(const char* p, const char* end, F& value) {
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  // Up to 19 digits cannot overflow the mantissa; longer ones (which
+  // wrap, harmlessly) are left to the general path.
   uint64_t mantissa = 0;
-  int digits = 0;  // significant digits in the mantissa
+  const char* const first = p;
+  while (p < end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+  int digits = static_cast<int>(p - first);
   int power = 0;
-  bool any = false;
-  auto digit = [&](char c, bool fraction) {
-    any = true;
-    if (mantissa == 0 && c == '0') {
-      if (fraction) --power;
-      return true;
-    }
-    if (++digits > 19) return false;
-    mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-    if (fraction) --power;
-    return true;
-  };
-  for (; p < end && isDigit(*p); ++p)
-    if (!digit(*p, false)) return nullptr;
-  if (p < end && *p == '.')
-    for (++p; p < end && isDigit(*p); ++p)
-      if (!digit(*p, true)) return nullptr;
-  if (!any) return nullptr;
+  if (p < end && *p == '.') {
+    const char* const point = ++p;
+    while (p < end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+    power = -static_cast<int>(p - point);
+    digits -= power;
+  }
+  if (digits == 0 || digits > 19) return nullptr;
   if (p < end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D' || *p == '+' || *p == '-')) {
     if (*p != '+' && *p != '-') ++p;
     bool minus = false;

@@ -9,7 +9,6 @@ namespace quorvet {
 namespace {
 
 constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-constexpr uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000};
 
 void appendStars(std::string& out, int width) { out.append(static_cast<size_t>(width), '*'); }
 
@@ -34,12 +33,25 @@ void appendSpecial(std::string& out, double value, int width) {
   appendRightAligned(out, text, std::strlen(text), width);
 }
 
-// Writes the decimal digits of `v` backwards, ending just before `end`.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of `v` backwards, ending just before `end`, two
+// at a time.
 char* putDigits(char* end, uint64_t v) {
-  do {
-    *--end = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
+  while (v >= 100) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * v, 2);
+  } else {
+    *--end = static_cast<char>('0' + v);
+  }
   return end;
 }
 
@@ -92,7 +104,7 @@ char* putFixed(char* to, double value, int width, int decimals) {
   // product rounds the binary value itself. Other values (doubles that are
   // not floats, non-finite ones, d > 4, magnitudes whose scaled value leaves
   // the 64-bit integers) go through printf.
-  if (decimals > 4 || !(mag * kPow10[decimals] < 9.0e18) ||
+  if (decimals > 4 || width > kMaxFixedWidth || !(mag * kPow10[decimals] < 9.0e18) ||
       static_cast<double>(static_cast<float>(value)) != value)
     return putFixedSlow(to, value, width, decimals);
 
@@ -100,30 +112,34 @@ char* putFixed(char* to, double value, int width, int decimals) {
   uint64_t units = static_cast<uint64_t>(scaled);
   const double rest = scaled - static_cast<double>(units);       // exact
   if (rest > 0.5 || (rest == 0.5 && (units & 1) != 0)) ++units;  // ties to even
-  const uint64_t scale = kPow10Int[decimals];
-  const uint64_t whole = units / scale;
-  uint64_t frac = units % scale;
-  const bool negative = std::signbit(value);
 
-  int wholeDigits = 1;
-  for (uint64_t w = whole; w >= 10; w /= 10) ++wholeDigits;
-  int len = (negative ? 1 : 0) + wholeDigits + 1 + decimals;
-  // Where only the optional leading zero does not fit, it is dropped.
-  const bool dropZero = len == width + 1 && whole == 0;
-  if (dropZero) --len;
-  if (len > width) {
-    std::memset(to, '*', static_cast<size_t>(width));
-    return end;
-  }
-  char* p = end;
+  // The digits of units, the point set `decimals` from the right, at least
+  // one digit before it: 1234 -> 1.234, 5 -> 0.005 for d = 3.
+  char buf[kMaxFixedWidth + 8];
+  std::memset(buf, ' ', sizeof buf);  // the padding, in one fixed-size fill
+  char* const last = buf + sizeof buf;
+  char* p = last;
   for (int i = 0; i < decimals; ++i) {
-    *--p = static_cast<char>('0' + frac % 10);
-    frac /= 10;
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
   }
   *--p = '.';
-  if (!dropZero) p = putDigits(p, whole);
+  const bool zeroWhole = units == 0;
+  p = putDigits(p, units);
+  const bool negative = std::signbit(value);
   if (negative) *--p = '-';
-  std::memset(to, ' ', static_cast<size_t>(p - to));
+  size_t len = static_cast<size_t>(last - p);
+  const size_t w = static_cast<size_t>(width);
+  // Where only the optional leading zero does not fit, it is dropped.
+  if (len == w + 1 && zeroWhole) {
+    if (negative) p[1] = '-';
+    *p++ = ' ';
+    --len;
+  }
+  if (len > w)
+    std::memset(to, '*', w);
+  else
+    std::memcpy(to, last - w, w);
   return end;
 }
 
