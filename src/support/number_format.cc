@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace quorvet {
 
 namespace {
 
 constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr uint64_t kScale[] = {1, 10, 100, 1000, 10000};
 
 void appendStars(std::string& out, int width) { out.append(static_cast<size_t>(width), '*'); }
 
@@ -97,14 +99,20 @@ void appendFixed(std::string& out, double value, int width, int decimals) {
   out.append(buf, static_cast<size_t>(putFixed(buf, value, width, decimals) - buf));
 }
 
-char* putFixed(char* to, double value, int width, int decimals) {
+namespace {
+
+// The integer path of Fw.d. Width and decimals come either as plain ints or
+// as compile-time constants (the table layouts), so that the loops and
+// copies of the common layouts are fixed in size.
+template <typename Width, typename Decimals>
+char* fixedLayout(char* to, double value, Width width, Decimals decimals) {
   char* const end = to + width;
   const double mag = std::fabs(value);
   // A float scaled by 10^d (d <= 4) is exact in double, so rounding the
   // product rounds the binary value itself. Other values (doubles that are
   // not floats, non-finite ones, d > 4, magnitudes whose scaled value leaves
   // the 64-bit integers) go through printf.
-  if (decimals > 4 || width > kMaxFixedWidth || !(mag * kPow10[decimals] < 9.0e18) ||
+  if (decimals > 4 || !(mag * kPow10[decimals] < 9.0e18) ||
       static_cast<double>(static_cast<float>(value)) != value)
     return putFixedSlow(to, value, width, decimals);
 
@@ -113,34 +121,44 @@ char* putFixed(char* to, double value, int width, int decimals) {
   const double rest = scaled - static_cast<double>(units);       // exact
   if (rest > 0.5 || (rest == 0.5 && (units & 1) != 0)) ++units;  // ties to even
 
-  // The digits of units, the point set `decimals` from the right, at least
-  // one digit before it: 1234 -> 1.234, 5 -> 0.005 for d = 3.
-  char buf[kMaxFixedWidth + 8];
-  std::memset(buf, ' ', sizeof buf);  // the padding, in one fixed-size fill
-  char* const last = buf + sizeof buf;
-  char* p = last;
+  const uint64_t scale = kScale[decimals];
+  const uint64_t whole = units / scale;
+  uint64_t frac = units % scale;
+  int wholeDigits = 1;
+  for (uint64_t v = whole; v >= 10; v /= 10) ++wholeDigits;
+  const bool negative = std::signbit(value);
+  const int len = (negative ? 1 : 0) + wholeDigits + 1 + decimals;
+  // Where only the optional leading zero does not fit, it is dropped.
+  const bool dropZero = len == width + 1 && whole == 0;
+  if (len > width && !dropZero) {
+    std::memset(to, '*', static_cast<size_t>(width));
+    return end;
+  }
+  // Blanks first, then the number over them from the right, straight into
+  // the output (no small buffer whose bytes would be read back at once).
+  std::memset(to, ' ', static_cast<size_t>(width));
+  char* p = end;
   for (int i = 0; i < decimals; ++i) {
-    *--p = static_cast<char>('0' + units % 10);
-    units /= 10;
+    *--p = static_cast<char>('0' + frac % 10);
+    frac /= 10;
   }
   *--p = '.';
-  const bool zeroWhole = units == 0;
-  p = putDigits(p, units);
-  const bool negative = std::signbit(value);
+  if (!dropZero) p = putDigits(p, whole);
   if (negative) *--p = '-';
-  size_t len = static_cast<size_t>(last - p);
-  const size_t w = static_cast<size_t>(width);
-  // Where only the optional leading zero does not fit, it is dropped.
-  if (len == w + 1 && zeroWhole) {
-    if (negative) p[1] = '-';
-    *p++ = ' ';
-    --len;
-  }
-  if (len > w)
-    std::memset(to, '*', w);
-  else
-    std::memcpy(to, last - w, w);
   return end;
+}
+
+}  // namespace
+
+char* putFixed(char* to, double value, int width, int decimals) {
+  using C12 = std::integral_constant<int, 12>;
+  if (width == 12 && decimals == 3)
+    return fixedLayout(to, value, C12{}, std::integral_constant<int, 3>{});
+  if (width == 12 && decimals == 2)
+    return fixedLayout(to, value, C12{}, std::integral_constant<int, 2>{});
+  if (width == 12 && decimals == 4)
+    return fixedLayout(to, value, C12{}, std::integral_constant<int, 4>{});
+  return fixedLayout(to, value, width, decimals);
 }
 
 std::string formatInt(int64_t value, int width) {
