@@ -1,5 +1,6 @@
 #include "support/number_format.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -101,6 +102,12 @@ void appendFixed(std::string& out, double value, int width, int decimals) {
 
 namespace {
 
+// 1 when a value with fraction `rest` (in [0, 1)) above `units` rounds up,
+// ties to even; free of branches, as the outcome follows no pattern.
+inline uint64_t roundsUp(double rest, uint64_t units) {
+  return static_cast<uint64_t>(rest > 0.5) | (static_cast<uint64_t>(rest == 0.5) & units & 1);
+}
+
 // The integer path of Fw.d. Width and decimals come either as plain ints or
 // as compile-time constants (the table layouts), so that the loops and
 // copies of the common layouts are fixed in size.
@@ -118,8 +125,8 @@ char* fixedLayout(char* to, double value, Width width, Decimals decimals) {
 
   const double scaled = mag * kPow10[decimals];
   uint64_t units = static_cast<uint64_t>(scaled);
-  const double rest = scaled - static_cast<double>(units);       // exact
-  if (rest > 0.5 || (rest == 0.5 && (units & 1) != 0)) ++units;  // ties to even
+  const double rest = scaled - static_cast<double>(units);  // exact
+  units += roundsUp(rest, units);
 
   const uint64_t scale = kScale[decimals];
   const uint64_t whole = units / scale;
@@ -148,12 +155,54 @@ char* fixedLayout(char* to, double value, Width width, Decimals decimals) {
   return end;
 }
 
+// Two digit characters as a 16-bit word, the first in the low byte.
+inline uint64_t pairWord(uint32_t n) {
+  uint16_t w;
+  std::memcpy(&w, kPairs + 2 * n, 2);
+  return w;
+}
+
+// F12.3, the layout of every value cell, on little-endian machines: the
+// eight places before the point are made as one 64-bit word (lowest byte
+// first), the point and decimals as another, each stored at once. Anything
+// but a float below 10^8 takes the general path.
+char* putCell12x3(char* to, double value) {
+  using C12 = std::integral_constant<int, 12>;
+  using C3 = std::integral_constant<int, 3>;
+  const double mag = std::fabs(value);
+  if (std::endian::native != std::endian::little || !(mag < 1.0e8) ||
+      static_cast<double>(static_cast<float>(value)) != value)
+    return fixedLayout(to, value, C12{}, C3{});
+  const double scaled = mag * 1000.0;  // exact
+  uint64_t units = static_cast<uint64_t>(scaled);
+  units += roundsUp(scaled - static_cast<double>(units), units);
+  const bool negative = std::signbit(value);
+  const uint64_t whole = units / 1000;
+  const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) + (whole >= 10000) +
+                     (whole >= 100000) + (whole >= 1000000) + (whole >= 10000000);
+  const int blanks = 8 - digits - (negative ? 1 : 0);
+  if (whole >= 100000000 || blanks < 0) return fixedLayout(to, value, C12{}, C3{});  // stars
+
+  const uint32_t hi = static_cast<uint32_t>(whole / 10000),
+                 lo = static_cast<uint32_t>(whole % 10000);
+  uint64_t word = pairWord(hi / 100) | pairWord(hi % 100) << 16 | pairWord(lo / 100) << 32 |
+                  pairWord(lo % 100) << 48;
+  const uint64_t mask = (uint64_t{1} << (8 * blanks)) - 1;  // the leading zeros to blank
+  word = (word & ~mask) | (0x2020202020202020ULL & mask);
+  if (negative) word = (word & ~(uint64_t{0xFF} << (8 * blanks))) | uint64_t{'-'} << (8 * blanks);
+  const uint32_t frac = static_cast<uint32_t>(units % 1000);
+  const uint32_t tail = '.' | static_cast<uint32_t>(pairWord(frac / 10)) << 8 |
+                        static_cast<uint32_t>('0' + frac % 10) << 24;
+  std::memcpy(to, &word, 8);
+  std::memcpy(to + 8, &tail, 4);
+  return to + 12;
+}
+
 }  // namespace
 
 char* putFixed(char* to, double value, int width, int decimals) {
   using C12 = std::integral_constant<int, 12>;
-  if (width == 12 && decimals == 3)
-    return fixedLayout(to, value, C12{}, std::integral_constant<int, 3>{});
+  if (width == 12 && decimals == 3) return putCell12x3(to, value);
   if (width == 12 && decimals == 2)
     return fixedLayout(to, value, C12{}, std::integral_constant<int, 2>{});
   if (width == 12 && decimals == 4)
