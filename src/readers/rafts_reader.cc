@@ -12,6 +12,7 @@
 // beforehand by the multi-event set-up (run.storms), and each call reads one.
 // Value j of a hydrograph stands at j increments (the first not at zero).
 #include <algorithm>
+#include <cstring>
 
 #include "driver/run.h"
 #include "readers/readers.h"
@@ -37,17 +38,17 @@ int fieldWidth(std::string_view firstValueLine) {
 bool readField(std::string_view line, size_t from, int width, float& value) {
   const size_t end = std::min(line.size(), from + static_cast<size_t>(width));
   size_t first = from;
+  while (first + 8 <= end && std::memcmp(line.data() + first, "        ", 8) == 0) first += 8;
   while (first < end && line[first] == ' ') ++first;
   if (first >= end) {  // blanks, or beyond the end of a short line
     value = 0.0f;
     return true;
   }
-  size_t stop = first;
-  while (stop < end && line[stop] != ' ') ++stop;
-  size_t rest = stop;
-  while (rest < end && line[rest] == ' ') ++rest;
-  // Nearly always one run of characters between blanks, read in place.
-  if (rest == end) return parseReal(line.substr(first, stop - first), value);
+  // Nearly always one plain number, right-aligned: read in place.
+  const char* const stop = line.data() + end;
+  const char* after = quickReal(line.data() + first, stop, value);
+  while (after && after < stop && *after == ' ') ++after;
+  if (after == stop) return true;
   char packed[32];
   size_t n = 0;
   for (size_t i = first; i < end; ++i)

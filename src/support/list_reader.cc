@@ -50,19 +50,26 @@ constexpr F kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1
 // of the number, or null when the text is anything else, so that the caller
 // takes the general path (which also gives every failure).
 template <typename F>
-const char* quickReal(const char* p, const char* end, F& value) {
+const char* quickRealT(const char* p, const char* end, F& value) {
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   // Up to 19 digits cannot overflow the mantissa; longer ones (which
   // wrap, harmlessly) are left to the general path.
   uint64_t mantissa = 0;
+  auto digitRun = [&] {
+    for (; p < end; ++p) {
+      const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+      if (d > 9) break;
+      mantissa = mantissa * 10 + d;
+    }
+  };
   const char* const first = p;
-  while (p < end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+  digitRun();
   int digits = static_cast<int>(p - first);
   int power = 0;
   if (p < end && *p == '.') {
     const char* const point = ++p;
-    while (p < end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+    digitRun();
     power = -static_cast<int>(p - point);
     digits -= power;
   }
@@ -95,7 +102,7 @@ bool parseRealT(std::string_view token, F& value) {
   {
     F quick;
     const char* end = token.data() + token.size();
-    if (quickReal(token.data(), end, quick) == end) {
+    if (quickRealT(token.data(), end, quick) == end) {
       value = quick;
       return true;
     }
@@ -178,6 +185,10 @@ bool parseInt(std::string_view token, int& value) {
   return true;
 }
 
+const char* quickReal(const char* from, const char* end, float& value) {
+  return quickRealT(from, end, value);
+}
+
 bool parseReal(std::string_view token, float& value) { return parseRealT(token, value); }
 bool parseReal(std::string_view token, double& value) { return parseRealT(token, value); }
 
@@ -246,7 +257,7 @@ bool ListReader::quickItem(F& value) {
   const char* const start = text_.data() + i;
   const char* const end = text_.data() + n;
   F v;
-  const char* after = quickReal(start, end, v);
+  const char* after = quickRealT(start, end, v);
   if (!after || (after < end && !isItemEnd(*after))) return false;
   value = v;
   pos_ = i + static_cast<size_t>(after - start);

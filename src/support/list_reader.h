@@ -41,6 +41,11 @@ class ListReader {
   bool first_ = true;
 };
 
+/// Reads a plain number (sign, digits, point, exponent) from the start of
+/// [from, end) when that is quick and exact; returns the end of the number,
+/// or null, and then parseReal on the whole token gives the answer.
+const char* quickReal(const char* from, const char* end, float& value);
+
 /// Parses one whole token as an integer / real with the rules above.
 bool parseInt(std::string_view token, int& value);
 bool parseReal(std::string_view token, float& value);

@@ -1,5 +1,6 @@
 #include "support/number_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -166,28 +167,36 @@ inline uint64_t pairWord(uint32_t n) {
 // eight places before the point are made as one 64-bit word (lowest byte
 // first), the point and decimals as another, each stored at once. Anything
 // but a float below 10^8 takes the general path.
+// The cells the quick path below leaves, kept out of line so that the quick
+// path stays small.
+[[gnu::noinline]] char* putCell12x3General(char* to, double value) {
+  return fixedLayout(to, value, std::integral_constant<int, 12>{},
+                     std::integral_constant<int, 3>{});
+}
+
 char* putCell12x3(char* to, double value) {
-  using C12 = std::integral_constant<int, 12>;
-  using C3 = std::integral_constant<int, 3>;
   const double mag = std::fabs(value);
   if (std::endian::native != std::endian::little || !(mag < 1.0e8) ||
       static_cast<double>(static_cast<float>(value)) != value)
-    return fixedLayout(to, value, C12{}, C3{});
+    return putCell12x3General(to, value);
   const double scaled = mag * 1000.0;  // exact
   uint64_t units = static_cast<uint64_t>(scaled);
   units += roundsUp(scaled - static_cast<double>(units), units);
   const bool negative = std::signbit(value);
   const uint64_t whole = units / 1000;
-  const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) + (whole >= 10000) +
-                     (whole >= 100000) + (whole >= 1000000) + (whole >= 10000000);
-  const int blanks = 8 - digits - (negative ? 1 : 0);
-  if (whole >= 100000000 || blanks < 0) return fixedLayout(to, value, C12{}, C3{});  // stars
+  if (whole >= 100000000) return putCell12x3General(to, value);  // stars
 
+  // Eight digits, leading zeros included; the zeros become blanks (all but
+  // the one before the point) and the last of them the sign.
   const uint32_t hi = static_cast<uint32_t>(whole / 10000),
                  lo = static_cast<uint32_t>(whole % 10000);
   uint64_t word = pairWord(hi / 100) | pairWord(hi % 100) << 16 | pairWord(lo / 100) << 32 |
                   pairWord(lo % 100) << 48;
-  const uint64_t mask = (uint64_t{1} << (8 * blanks)) - 1;  // the leading zeros to blank
+  const uint64_t zeros = 0x3030303030303030ULL;
+  const int leading = std::min(std::countr_zero(word - zeros) / 8, 7);
+  const int blanks = leading - (negative ? 1 : 0);
+  if (blanks < 0) return putCell12x3General(to, value);  // the sign does not fit
+  const uint64_t mask = (uint64_t{1} << (8 * blanks)) - 1;
   word = (word & ~mask) | (0x2020202020202020ULL & mask);
   if (negative) word = (word & ~(uint64_t{0xFF} << (8 * blanks))) | uint64_t{'-'} << (8 * blanks);
   const uint32_t frac = static_cast<uint32_t>(units % 1000);
