@@ -4,8 +4,8 @@
 //   quorvet_measure [-C FOLDER] [-o FILE] COMMAND [ARGUMENT ...]
 //
 // The command runs in FOLDER (default: here) with standard input closed and
-// its output discarded; one line "SECONDS PEAK_KB STATUS" goes to FILE or to
-// standard output.
+// its output discarded; one line "SECONDS PEAK_KB STATUS CPU_SECONDS" goes to
+// FILE or to standard output (CPU_SECONDS: user and system time together).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
     std::perror(report);
     return 2;
   }
-  std::fprintf(out, "%.4f %ld %d\n", seconds, usage.ru_maxrss, code);
+  const auto cpu = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  std::fprintf(out, "%.4f %ld %d %.4f\n", seconds, usage.ru_maxrss, code,
+               cpu(usage.ru_utime) + cpu(usage.ru_stime));
   if (out != stdout) std::fclose(out);
   return 0;
 }

@@ -90,20 +90,20 @@ generate big xp "$in/limits.int" "${big[@]}" 1
 mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1e6 }'; }
 bytes() { du -cb "$@" | tail -1 | cut -f1; }
 
-# One measured run in a fresh output folder: prints "seconds peak_kb".
+# One measured run in a fresh output folder: prints "seconds peak_kb cpu".
 run_once() {  # folder, command...
   local out="$1"
   shift
   rm -rf "$out"
   mkdir -p "$out"
   "$measure" -C "$out" -o "$work/last" "$@"
-  local s kb status
-  read -r s kb status <"$work/last"
+  local s kb status cpu
+  read -r s kb status cpu <"$work/last"
   if [ "$status" != 0 ]; then
     echo "FAILED (status $status): $*" >&2
     exit 1
   fi
-  echo "$s $kb"
+  echo "$s $kb $cpu"
 }
 
 rows=()
@@ -111,10 +111,13 @@ rows=()
 workload() {
   local name="$1" input="$2" pykind="$3" target="$4"
   shift 4
-  local best="" peak=0 s kb
+  local best="" bestcpu="" peak=0 s kb cpu
   for _ in $(seq "$repeat"); do
-    read -r s kb < <(run_once "$work/out" "$quorvet" "$@")
+    read -r s kb cpu < <(run_once "$work/out" "$quorvet" "$@")
     if [ -z "$best" ] || awk -v a="$s" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$s"; fi
+    if [ -z "$bestcpu" ] || awk -v a="$cpu" -v b="$bestcpu" 'BEGIN { exit !(a < b) }'; then
+      bestcpu="$cpu"
+    fi
     [ "$kb" -gt "$peak" ] && peak="$kb"
   done
   local inb outb
@@ -125,7 +128,7 @@ workload() {
     read -r pys _ < <(run_once "$work/pyout" "$pyexe" "$root/bench/pandas_compare.py" "$pykind" "$input")
     ratio=$(awk -v p="$pys" -v q="$best" 'BEGIN { printf "%.1f", p / q }')
   fi
-  rows+=("$name|$(mb "$inb")|$(mb "$outb")|$best|$(awk -v b="$inb" -v s="$best" 'BEGIN { printf "%.0f", b / 1e6 / s }')|$(awk -v k="$peak" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }')|$pys|$ratio|$target")
+  rows+=("$name|$(mb "$inb")|$(mb "$outb")|$best|$bestcpu|$(awk -v b="$inb" -v s="$best" 'BEGIN { printf "%.0f", b / 1e6 / s }')|$(awk -v k="$peak" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }')|$pys|$ratio|$target")
   echo "  $name: ${best}s"
 }
 
@@ -146,7 +149,7 @@ rm -rf "$work/out" "$work/pyout"
 
 echo
 {
-  echo "workload|input MB|output MB|seconds|MB/s|peak MB|pandas s|x pandas|target"
+  echo "workload|input MB|output MB|seconds|cpu s|MB/s|peak MB|pandas s|x pandas|target"
   printf '%s\n' "${rows[@]}"
 } | awk -F'|' '
   { for (i = 1; i <= NF; ++i) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) } n = NF }
