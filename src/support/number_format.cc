@@ -125,8 +125,8 @@ char* fixedLayout(char* to, double value, Width width, Decimals decimals) {
     return putFixedSlow(to, value, width, decimals);
 
   const double scaled = mag * kPow10[decimals];
-  uint64_t units = static_cast<uint64_t>(scaled);
-  const double rest = scaled - static_cast<double>(units);  // exact
+  uint64_t units = static_cast<uint64_t>(static_cast<int64_t>(scaled));  // below 2^63
+  const double rest = scaled - static_cast<double>(units);               // exact
   units += roundsUp(rest, units);
 
   const uint64_t scale = kScale[decimals];
@@ -163,10 +163,6 @@ inline uint64_t pairWord(uint32_t n) {
   return w;
 }
 
-// F12.3, the layout of every value cell, on little-endian machines: the
-// eight places before the point are made as one 64-bit word (lowest byte
-// first), the point and decimals as another, each stored at once. Anything
-// but a float below 10^8 takes the general path.
 // The cells the quick path below leaves, kept out of line so that the quick
 // path stays small.
 [[gnu::noinline]] char* putCell12x3General(char* to, double value) {
@@ -174,32 +170,32 @@ inline uint64_t pairWord(uint32_t n) {
                      std::integral_constant<int, 3>{});
 }
 
+// F12.3, the layout of every value cell, on little-endian machines, for
+// floats below 4 000 000 (all but the odd cell): in 32-bit integers, the
+// seven places before the point made as one 64-bit word (lowest byte first,
+// with a leading zero that is always a blank or the sign) and the point and
+// decimals as another, each stored at once. Anything else takes the general
+// path.
 char* putCell12x3(char* to, double value) {
   const double mag = std::fabs(value);
-  if (std::endian::native != std::endian::little || !(mag < 1.0e8) ||
+  if (std::endian::native != std::endian::little || !(mag < 4.0e6) ||
       static_cast<double>(static_cast<float>(value)) != value)
     return putCell12x3General(to, value);
-  const double scaled = mag * 1000.0;  // exact
-  uint64_t units = static_cast<uint64_t>(scaled);
-  units += roundsUp(scaled - static_cast<double>(units), units);
-  const bool negative = std::signbit(value);
-  const uint64_t whole = units / 1000;
-  if (whole >= 100000000) return putCell12x3General(to, value);  // stars
-
-  // Eight digits, leading zeros included; the zeros become blanks (all but
-  // the one before the point) and the last of them the sign.
-  const uint32_t hi = static_cast<uint32_t>(whole / 10000),
-                 lo = static_cast<uint32_t>(whole % 10000);
+  const double scaled = mag * 1000.0;  // exact, below 2^32
+  uint32_t units = static_cast<uint32_t>(static_cast<int64_t>(scaled));
+  units += static_cast<uint32_t>(roundsUp(scaled - static_cast<double>(units), units));
+  const uint32_t whole = units / 1000, frac = units - whole * 1000;
+  const uint32_t hi = whole / 10000, lo = whole - hi * 10000;  // hi <= 400
   uint64_t word = pairWord(hi / 100) | pairWord(hi % 100) << 16 | pairWord(lo / 100) << 32 |
                   pairWord(lo % 100) << 48;
-  const uint64_t zeros = 0x3030303030303030ULL;
-  const int leading = std::min(std::countr_zero(word - zeros) / 8, 7);
-  const int blanks = leading - (negative ? 1 : 0);
-  if (blanks < 0) return putCell12x3General(to, value);  // the sign does not fit
+  // The leading zeros become blanks, all but the one before the point, and
+  // the last of those blanks the sign.
+  const int leading = std::min(std::countr_zero(word - 0x3030303030303030ULL) / 8, 7);
+  const int blanks = leading - (std::signbit(value) ? 1 : 0);  // leading >= 1
   const uint64_t mask = (uint64_t{1} << (8 * blanks)) - 1;
   word = (word & ~mask) | (0x2020202020202020ULL & mask);
-  if (negative) word = (word & ~(uint64_t{0xFF} << (8 * blanks))) | uint64_t{'-'} << (8 * blanks);
-  const uint32_t frac = static_cast<uint32_t>(units % 1000);
+  if (blanks < leading)
+    word = (word & ~(uint64_t{0xFF} << (8 * blanks))) | uint64_t{'-'} << (8 * blanks);
   const uint32_t tail = '.' | static_cast<uint32_t>(pairWord(frac / 10)) << 8 |
                         static_cast<uint32_t>('0' + frac % 10) << 24;
   std::memcpy(to, &word, 8);
@@ -209,14 +205,23 @@ char* putCell12x3(char* to, double value) {
 
 }  // namespace
 
-char* putFixed(char* to, double value, int width, int decimals) {
+namespace {
+
+// Every other layout; out of line so that the cells' path stays small.
+[[gnu::noinline]] char* putFixedOther(char* to, double value, int width, int decimals) {
   using C12 = std::integral_constant<int, 12>;
-  if (width == 12 && decimals == 3) return putCell12x3(to, value);
   if (width == 12 && decimals == 2)
     return fixedLayout(to, value, C12{}, std::integral_constant<int, 2>{});
   if (width == 12 && decimals == 4)
     return fixedLayout(to, value, C12{}, std::integral_constant<int, 4>{});
   return fixedLayout(to, value, width, decimals);
+}
+
+}  // namespace
+
+char* putFixed(char* to, double value, int width, int decimals) {
+  if (width == 12 && decimals == 3) return putCell12x3(to, value);
+  return putFixedOther(to, value, width, decimals);
 }
 
 std::string formatInt(int64_t value, int width) {
