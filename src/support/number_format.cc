@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -178,12 +179,15 @@ inline uint64_t pairWord(uint32_t n) {
 // path.
 char* putCell12x3(char* to, double value) {
   const double mag = std::fabs(value);
-  if (std::endian::native != std::endian::little || !(mag < 4.0e6) ||
+  // Also needs doubles computed as doubles (no wider registers), for the
+  // rounding below.
+  if (std::endian::native != std::endian::little || FLT_EVAL_METHOD != 0 || !(mag < 4.0e6) ||
       static_cast<double>(static_cast<float>(value)) != value)
     return putCell12x3General(to, value);
-  const double scaled = mag * 1000.0;  // exact, below 2^32
-  uint32_t units = static_cast<uint32_t>(static_cast<int64_t>(scaled));
-  units += static_cast<uint32_t>(roundsUp(scaled - static_cast<double>(units), units));
+  // Adding and taking away 2^52 leaves no bits below the units place, so the
+  // sum is rounded to a whole number by the default rounding (ties to even).
+  const double rounded = (mag * 1000.0 + 0x1p52) - 0x1p52;  // mag * 1000 exact, below 2^32
+  const uint32_t units = static_cast<uint32_t>(static_cast<int64_t>(rounded));
   const uint32_t whole = units / 1000, frac = units - whole * 1000;
   const uint32_t hi = whole / 10000, lo = whole - hi * 10000;  // hi <= 400
   uint64_t word = pairWord(hi / 100) | pairWord(hi % 100) << 16 | pairWord(lo / 100) << 32 |
