@@ -44,6 +44,9 @@ int countSteps(const std::string& path, int layout, int limit) {
   XpConnection c;
   XpHeader h;
   if (!c.open(path, xpframed(layout)) || xpreadheader(c, layout, h) != kXpOk) return 0;
+  // The flows are skipped: where a step's flows are long, read little more
+  // than each step's time.
+  if (h.blockFile() && h.location_count > 1024) c.setReadSize(4096);
   XpPass pass;
   XpStep previous, step;
   int count = 0;
