@@ -57,6 +57,17 @@ void FormatF12_3_quorvet(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(flows().size()));
 }
 
+// As the table writer does it: the row sized once, each cell written in place.
+void FormatF12_3_quorvet_in_place(benchmark::State& state) {
+  std::string out(flows().size() * 12, ' ');
+  for (auto _ : state) {
+    char* p = out.data();
+    for (float f : flows()) p = quorvet::putFixed(p, f, 12, 3);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(flows().size()));
+}
+
 void FormatF12_3_snprintf(benchmark::State& state) {
   std::string out;
   char buf[64];
@@ -210,6 +221,7 @@ void ReadLine_sscanf(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(FormatF12_3_quorvet);
+BENCHMARK(FormatF12_3_quorvet_in_place);
 BENCHMARK(FormatF12_3_snprintf);
 BENCHMARK(FormatF12_3_to_chars);
 BENCHMARK(FormatI12_quorvet);
