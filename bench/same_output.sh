@@ -8,7 +8,7 @@
 # INPUT_FOLDER holds the inputs bench/run.sh generates (run.sh --keep DIR
 # leaves them in DIR/in); the limits file is left out.
 set -euo pipefail
-old="$1" new="$2" in="$3"
+old="$(realpath "$1")" new="$(realpath "$2")" in="$(realpath "$3")"
 work="$(mktemp -d "${TMPDIR:-/tmp}/quorvet-same.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 failed=0
