@@ -117,12 +117,14 @@ class RaftsReader {
 
     const size_t count = static_cast<size_t>(increments_);
     s.s.resize(count);
-    s.tts.resize(count);
-    for (size_t j = 0; j < count; ++j) {
-      const float t = static_cast<float>(j + 1) * increment_;
-      s.tts[j] = t / 60.0f;
-      if (j == 0) s.ts = t;
-      if (j + 1 == count) s.te = t;
+    if (count > 0) {
+      s.ts = increment_;
+      s.te = static_cast<float>(count) * increment_;
+    }
+    // Times in hours are for .ts2 only; other forms take them from the axis.
+    if (run_.opt.output == OutputForm::Ts2) {
+      s.tts.resize(count);
+      for (size_t j = 0; j < count; ++j) s.tts[j] = static_cast<float>(j + 1) * increment_ / 60.0f;
     }
     for (size_t j = 0; j < count; ++j) {
       const size_t field = j % kFieldsPerLine;
