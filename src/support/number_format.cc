@@ -1,6 +1,7 @@
 #include "support/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -157,12 +158,14 @@ char* fixedLayout(char* to, double value, Width width, Decimals decimals) {
   return end;
 }
 
-// Two digit characters as a 16-bit word, the first in the low byte.
-inline uint64_t pairWord(uint32_t n) {
-  uint16_t w;
-  std::memcpy(&w, kPairs + 2 * n, 2);
-  return w;
-}
+// The three digit characters of 0..999 as the low bytes of a 32-bit word,
+// the first in the lowest byte: kTriples[42] holds '0', '4', '2'.
+constexpr std::array<uint32_t, 1000> kTriples = [] {
+  std::array<uint32_t, 1000> t{};
+  for (uint32_t n = 0; n < 1000; ++n)
+    t[n] = ('0' + n / 100) | ('0' + n / 10 % 10) << 8 | ('0' + n % 10) << 16;
+  return t;
+}();
 
 // The cells the quick path below leaves, kept out of line so that the quick
 // path stays small.
@@ -188,10 +191,14 @@ char* putCell12x3(char* to, double value) {
   // sum is rounded to a whole number by the default rounding (ties to even).
   const double rounded = (mag * 1000.0 + 0x1p52) - 0x1p52;  // mag * 1000 exact, below 2^32
   const uint32_t units = static_cast<uint32_t>(static_cast<int64_t>(rounded));
+  // Units below 4 000 000 000: seven places before the point, the first of
+  // them always a zero (a blank or the sign), then three digits of
+  // thousands, three of units, the point and three decimals.
   const uint32_t whole = units / 1000, frac = units - whole * 1000;
-  const uint32_t hi = whole / 10000, lo = whole - hi * 10000;  // hi <= 400
-  uint64_t word = pairWord(hi / 100) | pairWord(hi % 100) << 16 | pairWord(lo / 100) << 32 |
-                  pairWord(lo % 100) << 48;
+  const uint32_t thousands = whole / 1000, ones = whole - thousands * 1000;  // thousands < 4000
+  const uint32_t millions = thousands / 1000, rest = thousands - millions * 1000;
+  uint64_t word = uint64_t{'0'} | uint64_t{'0' + millions} << 8 | uint64_t{kTriples[rest]} << 16 |
+                  uint64_t{kTriples[ones]} << 40;
   // The leading zeros become blanks, all but the one before the point, and
   // the last of those blanks the sign.
   const int leading = std::min(std::countr_zero(word - 0x3030303030303030ULL) / 8, 7);
@@ -200,8 +207,7 @@ char* putCell12x3(char* to, double value) {
   word = (word & ~mask) | (0x2020202020202020ULL & mask);
   if (blanks < leading)
     word = (word & ~(uint64_t{0xFF} << (8 * blanks))) | uint64_t{'-'} << (8 * blanks);
-  const uint32_t tail = '.' | static_cast<uint32_t>(pairWord(frac / 10)) << 8 |
-                        static_cast<uint32_t>('0' + frac % 10) << 24;
+  const uint32_t tail = '.' | kTriples[frac] << 8;
   std::memcpy(to, &word, 8);
   std::memcpy(to + 8, &tail, 4);
   return to + 12;
