@@ -1,8 +1,10 @@
 #include "support/list_reader.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace quorvet {
@@ -242,12 +244,37 @@ bool ListReader::readInt(int& value) {
   return nextItem(item) && parseInt(item, value);
 }
 
+// Position of the first character from `i` on that is not a blank. Runs of
+// spaces (the padding of fixed columns) are measured eight bytes at a time
+// where the machine's byte order allows; tabs and CRs are stepped over one
+// by one.
+inline size_t skipBlanks(std::string_view text, size_t i) {
+  const size_t n = text.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    while (n - i >= 8) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      const uint64_t x = word ^ 0x2020202020202020ULL;  // zero bytes: spaces
+      // High bit of each byte that is not zero.
+      const uint64_t other =
+          (((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x) & 0x8080808080808080ULL;
+      if (other == 0) {
+        i += 8;
+        continue;
+      }
+      i += static_cast<size_t>(std::countr_zero(other) / 8);
+      break;
+    }
+  }
+  while (i < n && isSpace(text[i])) ++i;
+  return i;
+}
+
 template <typename F>
 bool ListReader::quickItem(F& value) {
   if (ended_) return false;
   const size_t n = text_.size();
-  size_t i = pos_;
-  while (i < n && isSpace(text_[i])) ++i;
+  size_t i = skipBlanks(text_, pos_);
   if (i < n && text_[i] == ',') {
     if (first_) return false;
     ++i;

@@ -20,6 +20,23 @@ TEST(ListReader, ReadsSeparatedItems) {
   EXPECT_EQ(7.25f, v[8]);
 }
 
+// Blanks before an item are skipped however long the run and wherever a
+// tab or CR stands in it; the item after them is read whole.
+TEST(ListReader, RunsOfBlanksOfAnyLength) {
+  for (size_t length = 0; length <= 20; ++length)
+    for (size_t other = 0; other <= length; ++other) {
+      std::string blanks(length, ' ');
+      if (other < length) blanks[other] = other % 2 ? '\t' : '\r';
+      const std::string text = blanks + "7.5" + blanks + "-2," + blanks + "x";
+      ListReader list(text);
+      float a = 0, b = 0, c = 0;
+      ASSERT_TRUE(list.readReal(a) && list.readReal(b)) << length << " " << other;
+      EXPECT_EQ(7.5f, a);
+      EXPECT_EQ(-2.0f, b);
+      EXPECT_FALSE(list.readReal(c));
+    }
+}
+
 TEST(ListReader, RealForms) {
   struct Case {
     const char* text;
