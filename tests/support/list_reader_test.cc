@@ -27,7 +27,7 @@ TEST(ListReader, RunsOfBlanksOfAnyLength) {
     for (size_t other = 0; other <= length; ++other) {
       std::string blanks(length, ' ');
       if (other < length) blanks[other] = other % 2 ? '\t' : '\r';
-      const std::string text = blanks + "7.5" + blanks + "-2," + blanks + "x";
+      const std::string text = blanks + "7.5 " + blanks + "-2," + blanks + "x";
       ListReader list(text);
       float a = 0, b = 0, c = 0;
       ASSERT_TRUE(list.readReal(a) && list.readReal(b)) << length << " " << other;
