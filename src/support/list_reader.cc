@@ -251,7 +251,7 @@ bool ListReader::readInt(int& value) {
 inline size_t skipBlanks(std::string_view text, size_t i) {
   const size_t n = text.size();
   if constexpr (std::endian::native == std::endian::little) {
-    while (n - i >= 8) {
+    while (i + 8 <= n) {
       uint64_t word;
       std::memcpy(&word, text.data() + i, 8);
       const uint64_t x = word ^ 0x2020202020202020ULL;  // zero bytes: spaces
