@@ -114,6 +114,10 @@ workload() {
   local best="" bestcpu="" peak=0 s kb cpu
   for _ in $(seq "$repeat"); do
     read -r s kb cpu < <(run_once "$work/out" "$quorvet" "$@")
+    if [ -z "$s" ]; then
+      echo "quorvet failed on workload \"$name\"; stopping." >&2
+      exit 1
+    fi
     if [ -z "$best" ] || awk -v a="$s" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$s"; fi
     if [ -z "$bestcpu" ] || awk -v a="$cpu" -v b="$bestcpu" 'BEGIN { exit !(a < b) }'; then
       bestcpu="$cpu"
@@ -126,7 +130,11 @@ workload() {
   local pys="-" ratio="-"
   if [ "$python" = 1 ] && [ -n "$pykind" ]; then
     read -r pys _ < <(run_once "$work/pyout" "$pyexe" "$root/bench/pandas_compare.py" "$pykind" "$input")
-    ratio=$(awk -v p="$pys" -v q="$best" 'BEGIN { printf "%.1f", p / q }')
+    if [ -n "$pys" ]; then
+      ratio=$(awk -v p="$pys" -v q="$best" 'BEGIN { printf "%.1f", p / q }')
+    else
+      pys="failed"  # the row stands; run bench/pandas_compare.py by hand to see why
+    fi
   fi
   rows+=("$name|$(mb "$inb")|$(mb "$outb")|$best|$bestcpu|$(awk -v b="$inb" -v s="$best" 'BEGIN { printf "%.0f", b / 1e6 / s }')|$(awk -v k="$peak" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }')|$pys|$ratio|$target")
   echo "  $name: ${best}s"
