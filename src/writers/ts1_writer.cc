@@ -57,21 +57,36 @@ void writeTableRows(const Run& run, OutputFile& out, int first, int last, bool l
     int js, je;
   };
   std::vector<Column> columns;
+  // The usual table: every series placed over the whole axis with a value
+  // for every row. Its rows need only the values.
+  std::vector<const float*> full;
+  const int nt = run.axis.NT;
   for (int n = first; n <= last; ++n) {
     const Series& s = run.store.at(n);
     const std::vector<float>& v = local ? s.sloc : s.s;
     columns.push_back({v.data(), static_cast<int>(v.size()), s.js, s.je});
+    if (s.js == 1 && s.je == nt && static_cast<int>(v.size()) >= nt) full.push_back(v.data());
   }
+  if (full.size() != columns.size()) full.clear();
   constexpr int kCell = 12;
   // Every row has the same length, so each is written in place at once.
   const size_t rowLength = kCell + columns.size() * (kCell + 1) + 1;
-  for (int j = 1; j <= run.axis.NT; ++j) {
+  for (int j = 1; j <= nt; ++j) {
     std::string& b = out.buffer();
     const size_t at = b.size();
     b.resize(at + rowLength);
     char* p = b.data() + at;
     const float t = run.axis.t(j);
     p = hours ? putFixed(p, t / 60.0f, kCell, 4) : putFixed(p, t, kCell, 2);
+    if (!full.empty()) {
+      for (const float* values : full) {
+        *p++ = ',';
+        p = putFixed(p, values[j - 1], kCell, 3);
+      }
+      *p = '\n';
+      out.flushIfFull();
+      continue;
+    }
     for (const Column& c : columns) {
       *p++ = ',';
       // A series placed from increment JS shows its first value there; a
