@@ -234,6 +234,14 @@ char* putFixed(char* to, double value, int width, int decimals) {
   return putFixedOther(to, value, width, decimals);
 }
 
+char* putCellRow(char* to, const float* const* columns, size_t count, size_t row) {
+  for (size_t i = 0; i < count; ++i) {
+    *to++ = ',';
+    to = putCell12x3(to, columns[i][row]);
+  }
+  return to;
+}
+
 std::string formatInt(int64_t value, int width) {
   std::string s;
   appendInt(s, value, width);

@@ -79,10 +79,7 @@ void writeTableRows(const Run& run, OutputFile& out, int first, int last, bool l
     const float t = run.axis.t(j);
     p = hours ? putFixed(p, t / 60.0f, kCell, 4) : putFixed(p, t, kCell, 2);
     if (!full.empty()) {
-      for (const float* values : full) {
-        *p++ = ',';
-        p = putFixed(p, values[j - 1], kCell, 3);
-      }
+      p = putCellRow(p, full.data(), full.size(), static_cast<size_t>(j - 1));
       *p = '\n';
       out.flushIfFull();
       continue;
