@@ -12,6 +12,7 @@
 // beforehand by the multi-event set-up (run.storms), and each call reads one.
 // Value j of a hydrograph stands at j increments (the first not at zero).
 #include <algorithm>
+#include <cstring>
 
 #include "driver/run.h"
 #include "readers/readers.h"
@@ -35,15 +36,23 @@ int fieldWidth(std::string_view firstValueLine) {
 // One fixed-width number field: blanks anywhere in it are ignored and a
 // field of blanks (or beyond the end of a short line) is 0.0.
 bool readField(std::string_view line, size_t from, int width, float& value) {
-  char packed[32];
-  size_t n = 0;
   const size_t end = std::min(line.size(), from + static_cast<size_t>(width));
-  for (size_t i = from; i < end; ++i)
-    if (line[i] != ' ') packed[n++] = line[i];
-  if (n == 0) {
+  size_t first = from;
+  while (first + 8 <= end && std::memcmp(line.data() + first, "        ", 8) == 0) first += 8;
+  while (first < end && line[first] == ' ') ++first;
+  if (first >= end) {  // blanks, or beyond the end of a short line
     value = 0.0f;
     return true;
   }
+  // Nearly always one plain number, right-aligned: read in place.
+  const char* const stop = line.data() + end;
+  const char* after = quickReal(line.data() + first, stop, value);
+  while (after && after < stop && *after == ' ') ++after;
+  if (after == stop) return true;
+  char packed[32];
+  size_t n = 0;
+  for (size_t i = first; i < end; ++i)
+    if (line[i] != ' ') packed[n++] = line[i];
   return parseReal(std::string_view(packed, n), value);
 }
 
@@ -108,12 +117,14 @@ class RaftsReader {
 
     const size_t count = static_cast<size_t>(increments_);
     s.s.resize(count);
-    s.tts.resize(count);
-    for (size_t j = 0; j < count; ++j) {
-      const float t = static_cast<float>(j + 1) * increment_;
-      s.tts[j] = t / 60.0f;
-      if (j == 0) s.ts = t;
-      if (j + 1 == count) s.te = t;
+    if (count > 0) {
+      s.ts = increment_;
+      s.te = static_cast<float>(count) * increment_;
+    }
+    // Times in hours are for .ts2 only; other forms take them from the axis.
+    if (run_.opt.output == OutputForm::Ts2) {
+      s.tts.resize(count);
+      for (size_t j = 0; j < count; ++j) s.tts[j] = static_cast<float>(j + 1) * increment_ / 60.0f;
     }
     for (size_t j = 0; j < count; ++j) {
       const size_t field = j % kFieldsPerLine;

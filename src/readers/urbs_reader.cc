@@ -287,7 +287,8 @@ class UrbsReader {
       s.nval = v_;
       s.ts = store.T.front();
       s.te = store.T.back();
-      s.tts = hours;
+      // Times in hours are for .ts2 only; other forms take them from the axis.
+      if (run_.opt.output == OutputForm::Ts2) s.tts = hours;
     }
   }
 

@@ -44,6 +44,9 @@ int countSteps(const std::string& path, int layout, int limit) {
   XpConnection c;
   XpHeader h;
   if (!c.open(path, xpframed(layout)) || xpreadheader(c, layout, h) != kXpOk) return 0;
+  // The flows are skipped: where a step's flows are long, read little more
+  // than each step's time.
+  if (h.blockFile() && h.location_count > 1024) c.setReadSize(4096);
   XpPass pass;
   XpStep previous, step;
   int count = 0;
@@ -74,28 +77,20 @@ int readSteps(SeriesStore& store, const std::string& path, int layout, int32_t l
     // make a column grow (and double) later.
     s.s.reserve(static_cast<size_t>(count) + 2);
   }
-  // Taken once every series exists: appending may move the series.
-  std::vector<std::vector<float>*> columns;
+  // The file holds rows, the store columns: each step's flows go straight
+  // into their columns, sized for the counted steps (and cut back should
+  // the file have changed since it was counted). Taken once every series
+  // exists: appending may move the series.
+  std::vector<float*> columns;
   columns.reserve(h.KJN.size());
-  for (int n = first; n <= store.NTS(); ++n) columns.push_back(&store.at(n).s);
+  for (int n = first; n <= store.NTS(); ++n) {
+    std::vector<float>& column = store.at(n).s;
+    column.resize(static_cast<size_t>(count));
+    columns.push_back(column.data());
+  }
   std::vector<float>& T = store.T;
   T.clear();
   T.reserve(static_cast<size_t>(count));
-
-  // The file holds rows, the store columns. A few rows at a time are turned
-  // around in a small block so that each column is appended a cache line at
-  // once instead of one value per row.
-  constexpr size_t kRows = 16;
-  const size_t n = columns.size();
-  std::vector<float> block(n * kRows);
-  size_t rows = 0;
-  auto flush = [&] {
-    for (size_t i = 0; i < n; ++i) {
-      const float* from = block.data() + i * kRows;
-      columns[i]->insert(columns[i]->end(), from, from + rows);
-    }
-    rows = 0;
-  };
 
   XpPass pass;
   XpStep step;
@@ -106,11 +101,11 @@ int readSteps(SeriesStore& store, const std::string& path, int layout, int32_t l
     if (xpreadstep(c, layout, h, pass, step, &flows) != kXpOk) break;
     if (read == 0) firstDay = step.day_code;
     T.push_back(xpelapsed(step, firstDay) / 3600.0f);
-    for (size_t i = 0; i < n; ++i) block[i * kRows + rows] = static_cast<float>(flows[i]);
-    if (++rows == kRows) flush();
+    for (size_t i = 0; i < columns.size(); ++i) columns[i][read] = static_cast<float>(flows[i]);
     ++read;
   }
-  flush();
+  if (read < count)
+    for (int n = first; n <= store.NTS(); ++n) store.at(n).s.resize(static_cast<size_t>(read));
   return read;
 }
 

@@ -87,8 +87,9 @@ bool XpConnection::fill(size_t n) {
   bufStart_ = pos_;
   bufLen_ = keep;
   while (bufLen_ < n) {
-    const ssize_t got = pread(fd_, buf_.data() + bufLen_, buf_.size() - bufLen_,
-                              static_cast<off_t>(bufStart_ + bufLen_));
+    const size_t want = std::min(buf_.size() - bufLen_, std::max(n - bufLen_, readSize_));
+    const ssize_t got =
+        pread(fd_, buf_.data() + bufLen_, want, static_cast<off_t>(bufStart_ + bufLen_));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) ioError_ = true;
     if (got <= 0) return false;

@@ -62,6 +62,7 @@
 // when it ends inside a record), positive for any other failure.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,6 +99,10 @@ class XpConnection {
   bool framed() const { return framed_; }
   void setFramed(bool framed) { framed_ = framed; }
   void rewind();
+  /// Bytes read at least whenever the buffer runs dry (at most its size):
+  /// small for a pass that skips most of every record, so that the skipped
+  /// bytes are never read.
+  void setReadSize(size_t bytes) { readSize_ = bytes; }
 
   // Record access, used by the format routines. begin() starts a record
   // (framed: reads its length); the field reads fail with a status once the
@@ -131,6 +136,7 @@ class XpConnection {
   std::vector<uint8_t> buf_;
   uint64_t bufStart_ = 0;  // file offset of buf_[0]
   size_t bufLen_ = 0;
+  size_t readSize_ = SIZE_MAX;
   // The record being read.
   int status_ = 0;
   bool inRecord_ = false;  // framed: a record's length has been read

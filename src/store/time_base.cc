@@ -157,6 +157,11 @@ void placeSeries(Run& run) {
   const TimeAxis& a = run.axis;
   const bool whole = run.opt.input == InputKind::Rorb || run.opt.input == InputKind::Urbs;
   const float half = a.DT / 2.0f;
+  // Series nearly always share their first and last times: the search along
+  // the axis is made once for each distinct pair.
+  bool known = false;
+  float knownFrom = 0, knownTo = 0;
+  int knownJs = 0, knownJe = 0;
   for (int n = 1; n <= run.store.NTS(); ++n) {
     Series& s = run.store.at(n);
     if (whole) {
@@ -167,12 +172,22 @@ void placeSeries(Run& run) {
     int js = 0, je = 0;
     const float from = s.ts - half;
     const float to = s.te + half;
-    for (int j = 1; j <= a.NT; ++j)
-      if (a.t(j) > from) {
-        js = j;
-        break;
-      }
-    for (int j = 1; j <= a.NT && a.t(j) < to; ++j) je = j;
+    if (known && from == knownFrom && to == knownTo) {
+      js = knownJs;
+      je = knownJe;
+    } else {
+      for (int j = 1; j <= a.NT; ++j)
+        if (a.t(j) > from) {
+          js = j;
+          break;
+        }
+      for (int j = 1; j <= a.NT && a.t(j) < to; ++j) je = j;
+      known = true;
+      knownFrom = from;
+      knownTo = to;
+      knownJs = js;
+      knownJe = je;
+    }
     // A series wholly outside the axis, or without values, gets an empty
     // placement: no cells are written for it.
     if (js == 0 || je < js || s.nval <= 0) js = je = 0;

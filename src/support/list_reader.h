@@ -30,12 +30,21 @@ class ListReader {
  private:
   /// Moves to the next item; false when the list has ended.
   bool nextItem(std::string_view& item);
+  /// Reads the next item when it is a plain number; false, with nothing
+  /// moved, for anything else.
+  template <typename F>
+  bool quickItem(F& value);
 
   std::string_view text_;
   size_t pos_ = 0;
   bool ended_ = false;
   bool first_ = true;
 };
+
+/// Reads a plain number (sign, digits, point, exponent) from the start of
+/// [from, end) when that is quick and exact; returns the end of the number,
+/// or null, and then parseReal on the whole token gives the answer.
+const char* quickReal(const char* from, const char* end, float& value);
 
 /// Parses one whole token as an integer / real with the rules above.
 bool parseInt(std::string_view token, int& value);

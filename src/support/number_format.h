@@ -11,6 +11,7 @@
 // (or "Inf"/"-Inf" where the long form does not fit), right-aligned.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,8 +20,16 @@ namespace quorvet {
 /// Appends `value` in layout Iw.
 void appendInt(std::string& out, int64_t value, int width);
 
+constexpr int kMaxFixedWidth = 40;
+
 /// Appends `value` in layout Fw.d; 0 <= decimals <= 9, width <= 40.
 void appendFixed(std::string& out, double value, int width, int decimals);
+/// Writes `value` in layout Fw.d into the `width` characters at `to`;
+/// returns `to` + `width`.
+char* putFixed(char* to, double value, int width, int decimals);
+/// For each of `count` columns, writes a comma and the column's value at
+/// `row` in layout F12.3 (the value cells of the tables); returns the end.
+char* putCellRow(char* to, const float* const* columns, size_t count, size_t row);
 
 /// Convenience forms returning a new string.
 std::string formatInt(int64_t value, int width);

@@ -28,20 +28,29 @@ std::string notOverwritten(const std::string& name) {
 }
 
 bool readWhole(int fd, std::string& bytes, int& error) {
+  // A regular file is read straight into a string of its size; what a file
+  // that grows meanwhile adds, or a pipe gives, comes in chunks after that.
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    bytes.reserve(static_cast<size_t>(st.st_size));
+    bytes.resize(static_cast<size_t>(st.st_size));
+  size_t have = 0;
   char chunk[1 << 16];
   for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got == 0) return true;
+    const bool direct = have < bytes.size();
+    char* to = direct ? bytes.data() + have : chunk;
+    const size_t room = direct ? bytes.size() - have : sizeof chunk;
+    ssize_t got = ::read(fd, to, room);
+    if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
       error = errno;
       return false;
     }
-    bytes.append(chunk, static_cast<size_t>(got));
+    if (!direct) bytes.append(chunk, static_cast<size_t>(got));
+    have += static_cast<size_t>(got);
   }
+  bytes.resize(have);  // a file that shrank meanwhile
+  return true;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // .ts1 tables: a comment header, the counts, three index rows and one row per
 // increment of the common axis. Cells after the time are 12 characters wide
 // after their comma so that the columns line up under the index rows.
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "driver/run.h"
 #include "support/number_format.h"
@@ -47,24 +49,54 @@ void writeIndexRows(const Run& run, OutputFile& out) {
 }  // namespace
 
 void writeTableRows(const Run& run, OutputFile& out, int first, int last, bool local, bool hours) {
-  const SeriesStore& store = run.store;
-  for (int j = 1; j <= run.axis.NT; ++j) {
+  // What each row needs of its series, gathered once: the values and where
+  // they are placed.
+  struct Column {
+    const float* values;
+    int count;
+    int js, je;
+  };
+  std::vector<Column> columns;
+  // The usual table: every series placed over the whole axis with a value
+  // for every row. Its rows need only the values.
+  std::vector<const float*> full;
+  const int nt = run.axis.NT;
+  for (int n = first; n <= last; ++n) {
+    const Series& s = run.store.at(n);
+    const std::vector<float>& v = local ? s.sloc : s.s;
+    columns.push_back({v.data(), static_cast<int>(v.size()), s.js, s.je});
+    if (s.js == 1 && s.je == nt && static_cast<int>(v.size()) >= nt) full.push_back(v.data());
+  }
+  if (full.size() != columns.size()) full.clear();
+  constexpr int kCell = 12;
+  // Every row has the same length, so each is written in place at once.
+  const size_t rowLength = kCell + columns.size() * (kCell + 1) + 1;
+  for (int j = 1; j <= nt; ++j) {
     std::string& b = out.buffer();
+    const size_t at = b.size();
+    b.resize(at + rowLength);
+    char* p = b.data() + at;
     const float t = run.axis.t(j);
-    if (hours)
-      appendFixed(b, t / 60.0f, 12, 4);
-    else
-      appendFixed(b, t, 12, 2);
-    for (int n = first; n <= last; ++n) {
-      const Series& s = store.at(n);
-      b.push_back(',');
-      // A series placed from increment JS shows its first value there.
-      if (j >= s.js && j <= s.je)
-        appendFixed(b, local ? s.SLOC(j - s.js + 1) : s.S(j - s.js + 1), 12, 3);
-      else
-        b.append(12, ' ');
+    p = hours ? putFixed(p, t / 60.0f, kCell, 4) : putFixed(p, t, kCell, 2);
+    if (!full.empty()) {
+      p = putCellRow(p, full.data(), full.size(), static_cast<size_t>(j - 1));
+      *p = '\n';
+      out.flushIfFull();
+      continue;
     }
-    b.push_back('\n');
+    for (const Column& c : columns) {
+      *p++ = ',';
+      // A series placed from increment JS shows its first value there; a
+      // slot beyond what was stored reads as 0.
+      if (j >= c.js && j <= c.je) {
+        const int i = j - c.js;
+        p = putFixed(p, i < c.count ? c.values[i] : 0.0f, kCell, 3);
+      } else {
+        std::memset(p, ' ', kCell);
+        p += kCell;
+      }
+    }
+    *p = '\n';
     out.flushIfFull();
   }
 }

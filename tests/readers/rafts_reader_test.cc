@@ -98,6 +98,7 @@ TEST_F(RaftsReaderTest, StoresValuesTimesAndCountsLines) {
                            "       0.500" + std::string(12, ' ') + "     1 2.5  " + "           7" +
                            "     1.5E+02\n" + "      -1.000       2.000\n" + nameLine("Outlet") +
                            valueLines({1, 2, 3, 4, 5, 6, 7}, 16);
+  run_.opt.output = OutputForm::Ts2;  // which also keeps the times in hours
   ASSERT_EQ(-1, read(text));
   // The header's subcatchment count (9) is not used: the file ends first.
   ASSERT_EQ(2, run_.store.NTS());

@@ -14,6 +14,18 @@ struct UrbsRun : ReaderRun {
 
 constexpr const char* kRule = " -----------------------------------------------\n";
 
+TEST(UrbsReader, TimesInHoursAreKeptForTs2Only) {
+  for (OutputForm form : {OutputForm::Ts1, OutputForm::Csv, OutputForm::Ts2}) {
+    UrbsRun r;
+    r.run.opt.output = form;
+    ASSERT_EQ(-1, r.read(std::string("DATA PARAMETERS : Locations = 1 Values = 2\n") + kRule +
+                         "                   A\n  0.0  1.0\n  0.5  2.0\n"));
+    const std::vector<float> hours =
+        form == OutputForm::Ts2 ? std::vector<float>{0.0f, 0.5f} : std::vector<float>();
+    EXPECT_EQ(hours, r.series(1).tts);
+  }
+}
+
 TEST(UrbsReader, ReadsCountsInEitherForm) {
   for (const char* params : {"Locations = 2  Values = 1", "Locations=2,Values=1",
                              "Values =1 Locations = 9 Locations=2"}) {
@@ -28,6 +40,7 @@ TEST(UrbsReader, ReadsCountsInEitherForm) {
 
 TEST(UrbsReader, ReadsColumnsSharingTheRowTimes) {
   UrbsRun r;
+  r.run.opt.output = OutputForm::Ts2;  // which also keeps the times in hours
   ASSERT_EQ(
       -1, r.read(std::string(" URBS run\ndata parameters : Locations = 3   Values = 3\n") + kRule +
                  "                   Creek_US Creek_DS Gauge_A\n"
@@ -100,6 +113,7 @@ std::string dated(const std::vector<std::string>& dates) {
 TEST(UrbsReader, DateRowsGiveMinutesAfterTheFirstRow) {
   UrbsRun r;
   r.run.opt.date = true;
+  r.run.opt.output = OutputForm::Ts2;
   ASSERT_EQ(
       -1,
       r.read(dated({"Mon Jan 02 2006 15:04", "Mon JAN 02 2006 16:04", "Mon Jan 02 2006 16:34"})));

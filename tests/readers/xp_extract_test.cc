@@ -95,6 +95,33 @@ TEST(XpExtract, DeliversNamesFlowsAndTimesInEveryLayoutAndForm) {
     }
 }
 
+// Files with many locations are counted with small reads that skip the
+// flows; the steps, their flows and a last step cut short must come out as
+// with any other file.
+TEST(XpExtract, WideFilesInEveryLayout) {
+  TempDir dir;
+  for (int layout = 1; layout <= 5; ++layout) {
+    SCOPED_TRACE("layout " + std::to_string(layout));
+    XpTestFile f;
+    f.layout = layout;
+    for (int i = 0; i < 1500; ++i) f.names.push_back("N" + std::to_string(i));
+    for (int k = 0; k < 4; ++k) {
+      std::vector<double> flows;
+      for (int i = 0; i < 1500; ++i) flows.push_back(i + 0.25 * k);
+      f.steps.push_back(step(2011001, 60.0 * k, flows));
+    }
+    std::string bytes = testing::xpFile(f);
+    bytes.resize(bytes.size() - 100);  // the fourth step is cut short
+    dir.write("f.int", bytes);
+    XpRun x;
+    ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+    ASSERT_EQ(1500, x.run.store.NTS());
+    EXPECT_EQ((std::vector<float>{0, 1, 2}), x.run.store.T);
+    EXPECT_EQ((std::vector<float>{1499, 1499.25f, 1499.5f}), x.run.store.at(1500).s);
+    EXPECT_EQ((std::vector<float>{7, 7.25f, 7.5f}), x.run.store.at(8).s);
+  }
+}
+
 TEST(XpExtract, Ts2OutputGetsEachSeriesTimesInHours) {
   TempDir dir;
   XpTestFile f = twoNodes();

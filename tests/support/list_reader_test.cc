@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace quorvet {
 namespace {
@@ -14,6 +18,23 @@ TEST(ListReader, ReadsSeparatedItems) {
   EXPECT_EQ(1.0f, v[0]);
   EXPECT_EQ(3.0f, v[5] + v[6]);
   EXPECT_EQ(7.25f, v[8]);
+}
+
+// Blanks before an item are skipped however long the run and wherever a
+// tab or CR stands in it; the item after them is read whole.
+TEST(ListReader, RunsOfBlanksOfAnyLength) {
+  for (size_t length = 0; length <= 20; ++length)
+    for (size_t other = 0; other <= length; ++other) {
+      std::string blanks(length, ' ');
+      if (other < length) blanks[other] = other % 2 ? '\t' : '\r';
+      const std::string text = blanks + "7.5 " + blanks + "-2," + blanks + "x";
+      ListReader list(text);
+      float a = 0, b = 0, c = 0;
+      ASSERT_TRUE(list.readReal(a) && list.readReal(b)) << length << " " << other;
+      EXPECT_EQ(7.5f, a);
+      EXPECT_EQ(-2.0f, b);
+      EXPECT_FALSE(list.readReal(c));
+    }
 }
 
 TEST(ListReader, RealForms) {
@@ -74,6 +95,58 @@ TEST(ListReader, SlashEndsTheListAndCommasDelimit) {
   ListReader word("100yr 2hr");
   EXPECT_TRUE(word.readItem(item));
   EXPECT_EQ("100yr", item);
+}
+
+// Plain numbers take a quicker route than the rest; both must give the
+// correctly rounded value that from_chars gives, in both precisions, and
+// the same value whether read from a list or as one token.
+TEST(ListReader, RealsAreCorrectlyRounded) {
+  std::mt19937_64 gen(11);
+  std::vector<std::string> texts = {"16777217",
+                                    "16777216.5",
+                                    "0.1",
+                                    "3.4028235e38",
+                                    "1e-30",
+                                    "9007199254740993",
+                                    "1.00000005960464477539",
+                                    "123456789",
+                                    "0.000000001",
+                                    "7e22",
+                                    "1.17549435e-38",
+                                    "000000000000000000000000012.5",
+                                    "12.50000000000000000000000"};
+  for (int i = 0; i < 100000; ++i) {
+    // Up to 20 digits with the point anywhere, sometimes an exponent.
+    std::string digits =
+        std::to_string(gen() % 100000000000ULL) + std::to_string(gen() % 1000000000ULL);
+    digits.resize(1 + gen() % digits.size());
+    const size_t point = gen() % (digits.size() + 1);
+    std::string text =
+        (gen() % 4 == 0 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point);
+    if (gen() % 3 == 0) text += "e" + std::to_string(static_cast<int>(gen() % 36) - 20);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    std::string plain = text;
+    const bool negative = plain[0] == '-';
+    if (negative) plain.erase(0, 1);
+    float expectedF = 0;
+    double expectedD = 0;
+    ASSERT_EQ(std::errc(), std::from_chars(plain.data(), plain.data() + plain.size(), expectedF).ec)
+        << text;
+    std::from_chars(plain.data(), plain.data() + plain.size(), expectedD);
+    if (negative) expectedF = -expectedF, expectedD = -expectedD;
+
+    float f = 0, g = 0;
+    double d = 0;
+    const std::string line = " " + text + ", " + text;
+    ListReader list(line);
+    ASSERT_TRUE(list.readReal(f) && list.readReal(d)) << text;
+    ASSERT_TRUE(parseReal(text, g)) << text;
+    EXPECT_EQ(expectedF, f) << text;
+    EXPECT_EQ(expectedF, g) << text;
+    EXPECT_EQ(expectedD, d) << text;
+  }
 }
 
 }  // namespace

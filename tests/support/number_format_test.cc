@@ -36,6 +36,16 @@ TEST(NumberFormat, FixedLayouts) {
       {90.0 / 60.0, 12, 4, "      1.5000"},
       {-99999.0, 16, 3, "      -99999.000"},
       {15.0, 10, 4, "   15.0000"},
+      {0.1, 4, 3, ".100"},  // a double that is not a float: the same rules
+      {-0.123456789, 12, 3, "      -0.123"},
+      {1.0 / 3.0, 12, 4, "      0.3333"},
+      // Value cells: every group of digits, the largest of the quick path and
+      // the first beyond it.
+      {999999.9375, 12, 3, "  999999.938"},
+      {3999999.75, 12, 3, " 3999999.750"},
+      {-3999999.75, 12, 3, "-3999999.750"},
+      {4000000.0, 12, 3, " 4000000.000"},
+      {0.0005f, 12, 3, "       0.001"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.text, formatFixed(c.value, c.width, c.decimals)) << c.value;

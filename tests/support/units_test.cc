@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "support/termination.h"
 #include "test_support.h"
@@ -66,6 +70,32 @@ TEST_F(UnitsTest, OpensReadsAndReusesUnits) {
       "...Closed File Unit:1001\n...Closed File Unit:1002\n"
       "\nTrying to open file c.csv...OK.  File Unit:1001\n",
       fake.out.str());
+}
+
+// Regular files are read in one piece at their size; files that report no
+// size (here one of /proc) are read in chunks. Either way every byte arrives.
+TEST_F(UnitsTest, InputFilesAreReadWhole) {
+  std::vector<std::string> names, contents;
+  for (size_t size :
+       {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{300001}}) {
+    std::string bytes(size, ' ');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i * 7 % 26);
+    names.push_back("in" + std::to_string(size));
+    contents.push_back(bytes);
+    dir_.write(names.back(), bytes);
+  }
+  std::ifstream proc("/proc/version");
+  if (proc) {
+    names.push_back("/proc/version");
+    contents.emplace_back(std::istreambuf_iterator<char>(proc), std::istreambuf_iterator<char>());
+  }
+  FakeConsole fake;
+  UnitTable units(fake.console);
+  for (size_t i = 0; i < names.size(); ++i) {
+    int in = units.openInput(names[i]);
+    EXPECT_EQ(contents[i], units.input(in).bytes()) << names[i];
+    units.closer(in);
+  }
 }
 
 TEST_F(UnitsTest, MissingInputAsksForAnotherName) {

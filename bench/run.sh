@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# The benchmark: builds quorvet (Release), generates large inputs in a scratch
+# folder, converts each workload a few times and prints one table row per
+# workload (best time of the runs, highest peak memory of the runs), then the
+# micro-benchmarks of the number formatter and the list reader.
+#
+#   bench/run.sh [--quick] [--repeat N] [--no-python] [--no-micro] [--keep DIR]
+#
+#   --quick      small inputs, for a smoke test of the script itself
+#   --repeat N   runs per workload (default 3)
+#   --no-python  leave out the pandas/numpy comparison
+#   --no-micro   leave out the micro-benchmarks
+#   --keep DIR   generate into DIR and keep it (reused by a later run with
+#                the same sizes); default: a temporary folder in /dev/shm
+#                (or $TMPDIR), removed at the end
+#
+# It installs nothing: bench/install-deps.sh installs Google Benchmark and
+# Debian's pandas/numpy. Without them the ratio column and the
+# micro-benchmarks are left out.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+quick=0 repeat=3 python=1 micro=1 keep=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) quick=1 ;;
+    --repeat) repeat="$2"; shift ;;
+    --no-python) python=0 ;;
+    --no-micro) micro=0 ;;
+    --keep) keep="$2"; shift ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVET_BENCH=ON -DQUORVET_TESTS=OFF \
+  >/dev/null
+cmake --build "$build" -j2 >/dev/null
+quorvet="$build/quorvet"
+gen="$build/bench/quorvet_gen"
+measure="$build/bench/quorvet_measure"
+
+pyexe=/usr/bin/python3
+if [ "$python" = 1 ] && ! "$pyexe" -c 'import pandas, numpy' 2>/dev/null; then
+  echo "(no pandas/numpy for $pyexe: ratio column left out; see bench/install-deps.sh)"
+  python=0
+fi
+
+if [ -n "$keep" ]; then
+  work="$keep"
+  mkdir -p "$work"
+else
+  # Memory-backed where the machine has it, so that a busy disk does not
+  # show in the figures.
+  scratch="${TMPDIR:-/tmp}"
+  [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+  work="$(mktemp -d "$scratch/quorvet-bench.XXXXXX")"
+  trap 'rm -rf "$work"' EXIT
+fi
+in="$work/in"
+mkdir -p "$in"
+
+# Sizes: locations/hydrographs/nodes x rows/steps/values.
+if [ "$quick" = 1 ]; then
+  urbs=(100 500) xp=(200 500) wbnm=(50 200) rafts=(200 200) many=(30 20 200) big=(1000 1000)
+else
+  urbs=(1000 5000) xp=(2000 5000) wbnm=(500 2000) rafts=(2000 2000) many=(300 20 200)
+  big=(10000 10000)
+fi
+
+# Each input is generated once per size; a stamp names the size it holds.
+generate() {  # name, then the generator's arguments
+  local name="$1"
+  shift
+  local stamp="$in/$name.stamp"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$*" ]; then return; fi
+  "$gen" "$@"
+  echo "$*" >"$stamp"
+}
+echo "Generating inputs in $work ..."
+generate urbs urbs "$in/Bench.q" "${urbs[@]}"
+generate xp xp "$in/bench.int" "${xp[@]}" 1
+generate wbnm wbnm "$in/Bench_Meta.out" "${wbnm[@]}"
+generate rafts rafts "$in/Bench.tot" "${rafts[@]}"
+mkdir -p "$in/many"
+generate many wbnm-many "$in/many" "${many[@]}"
+generate big xp "$in/limits.int" "${big[@]}" 1
+
+mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1e6 }'; }
+bytes() { du -cb "$@" | tail -1 | cut -f1; }
+
+# One measured run in a fresh output folder: prints "seconds peak_kb cpu".
+run_once() {  # folder, command...
+  local out="$1"
+  shift
+  rm -rf "$out"
+  mkdir -p "$out"
+  "$measure" -C "$out" -o "$work/last" "$@"
+  local s kb status cpu
+  read -r s kb status cpu <"$work/last"
+  if [ "$status" != 0 ]; then
+    echo "FAILED (status $status): $*" >&2
+    exit 1
+  fi
+  echo "$s $kb $cpu"
+}
+
+rows=()
+# name, input (file or folder), python kind ("" for none), target, quorvet args...
+workload() {
+  local name="$1" input="$2" pykind="$3" target="$4"
+  shift 4
+  local best="" bestcpu="" peak=0 s kb cpu
+  for _ in $(seq "$repeat"); do
+    read -r s kb cpu < <(run_once "$work/out" "$quorvet" "$@")
+    if [ -z "$s" ]; then
+      echo "quorvet failed on workload \"$name\"; stopping." >&2
+      exit 1
+    fi
+    if [ -z "$best" ] || awk -v a="$s" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$s"; fi
+    if [ -z "$bestcpu" ] || awk -v a="$cpu" -v b="$bestcpu" 'BEGIN { exit !(a < b) }'; then
+      bestcpu="$cpu"
+    fi
+    [ "$kb" -gt "$peak" ] && peak="$kb"
+  done
+  local inb outb
+  if [ -d "$input" ]; then inb=$(bytes "$input"/*_Meta.out); else inb=$(bytes "$input"); fi
+  outb=$(bytes "$work/out")
+  local pys="-" ratio="-"
+  if [ "$python" = 1 ] && [ -n "$pykind" ]; then
+    read -r pys _ < <(run_once "$work/pyout" "$pyexe" "$root/bench/pandas_compare.py" "$pykind" "$input")
+    if [ -n "$pys" ]; then
+      ratio=$(awk -v p="$pys" -v q="$best" 'BEGIN { printf "%.1f", p / q }')
+    else
+      pys="failed"  # the row stands; run bench/pandas_compare.py by hand to see why
+    fi
+  fi
+  rows+=("$name|$(mb "$inb")|$(mb "$outb")|$best|$bestcpu|$(awk -v b="$inb" -v s="$best" 'BEGIN { printf "%.0f", b / 1e6 / s }')|$(awk -v k="$peak" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }')|$pys|$ratio|$target")
+  echo "  $name: ${best}s"
+}
+
+echo "Running each workload $repeat times ..."
+workload "URBS ${urbs[0]}x${urbs[1]} -> .csv" "$in/Bench.q" urbs ">=15x pandas" \
+  -b -urbs -csv "$in/Bench.q"
+workload "XP layout 1 ${xp[0]}x${xp[1]} -> .ts1" "$in/bench.int" xp ">=8x numpy, <=90 MB" \
+  -b -xp "$in/bench.int"
+workload "WBNM ${wbnm[0]}x${wbnm[1]} -> .ts1" "$in/Bench_Meta.out" wbnm ">=250 MB/s" \
+  -b "$in/Bench_Meta.out"
+workload "XP-RAFTS ${rafts[0]}x${rafts[1]} -> .ts1" "$in/Bench.tot" rafts ">=250 MB/s" \
+  -b -rafts "$in/Bench.tot"
+workload "${many[0]} WBNM ${many[1]}x${many[2]}, one wildcard" "$in/many" wbnm-many \
+  "<=2 ms/file" -b "$in/many/*_Meta.out"
+workload "XP layout 1 ${big[0]}x${big[1]} -> .ts1" "$in/limits.int" "" "completes, <=600 MB" \
+  -b -xp "$in/limits.int"
+rm -rf "$work/out" "$work/pyout"
+
+echo
+{
+  echo "workload|input MB|output MB|seconds|cpu s|MB/s|peak MB|pandas s|x pandas|target"
+  printf '%s\n' "${rows[@]}"
+} | awk -F'|' '
+  { for (i = 1; i <= NF; ++i) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) } n = NF }
+  END {
+    for (r = 1; r <= NR; ++r) {
+      line = ""
+      for (i = 1; i <= n; ++i) {
+        if (i == n) line = line cell[r, i]
+        else if (i == 1) line = line sprintf("%-*s", w[i], cell[r, i])
+        else line = line sprintf("%*s", w[i], cell[r, i])
+        if (i < n) line = line "  "
+      }
+      print line
+    }
+  }'
+files="${many[0]}"
+best_many=$(printf '%s\n' "${rows[4]}" | cut -d'|' -f4)
+echo "Many small files: $(awk -v s="$best_many" -v n="$files" 'BEGIN { printf "%.2f", s * 1000 / n }') ms per file, start-up included."
+echo "Machine: $(nproc) cores; load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+if [ "$micro" = 1 ]; then
+  echo
+  if [ -x "$build/bench/quorvet_micro" ]; then
+    "$build/bench/quorvet_micro" --benchmark_min_time=0.3
+  else
+    echo "(no Google Benchmark: micro-benchmarks left out; see bench/install-deps.sh)"
+  fi
+fi
