@@ -38,6 +38,9 @@ struct ProgramRun {
 ProgramRun runProgram(const std::string& folder, const std::vector<std::string>& args,
                       const std::string& input = "", int timeoutSeconds = 60);
 
+/// The bundled example inputs, with a trailing slash.
+inline const std::string kExamplesDir = std::string(QUORVET_SCENARIOS) + "/../../examples/";
+
 /// Reads a whole file; "" when it cannot be read.
 std::string readFile(const std::string& path);
 

@@ -16,7 +16,7 @@ using testing::readFile;
 using testing::runProgram;
 using testing::TempDir;
 
-const std::string kExamples = std::string(QUORVET_SCENARIOS) + "/../../examples/";
+const std::string& kExamples = testing::kExamplesDir;
 const std::string kScenarios = std::string(QUORVET_SCENARIOS) + "/";
 
 struct Edit {

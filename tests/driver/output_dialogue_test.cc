@@ -16,7 +16,7 @@ using testing::readFile;
 using testing::runProgram;
 using testing::TempDir;
 
-const std::string kExamples = std::string(QUORVET_SCENARIOS) + "/../../examples/";
+const std::string& kExamples = testing::kExamplesDir;
 const std::string kWbnm = readFile(kExamples + "Q100_Meta.out");
 const std::string kRows = "G\n1 2 3\n4 5\n";
 
