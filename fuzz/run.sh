@@ -54,14 +54,26 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   seed "$t" "$corpus"
   echo "== $t: ${seconds}s"
-  start=$(date +%s)
-  # libFuzzer stops at the first finding; its exit status is then non-zero.
-  "$build/fuzz/fuzz_$t" "$corpus" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
-    -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1 || true
-  ran=$(($(date +%s) - start))
-  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
-  rss=$(grep -o 'stat::peak_rss_mb: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo ?)
+  : >"$log"
+  # libFuzzer stops at a finding (non-zero status); it is started again on
+  # the grown corpus until the target has had its time.
+  left=$seconds execs=0 rss=0 ran=0
+  while [ "$left" -gt 0 ]; do
+    start=$(date +%s)
+    status=0
+    "$build/fuzz/fuzz_$t" "$corpus" -max_total_time="$left" -max_len=65536 -timeout=10 \
+      -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 \
+      >"$log.part" 2>&1 || status=$?
+    cat "$log.part" >>"$log"
+    used=$(($(date +%s) - start))
+    ran=$((ran + used)) left=$((left - used))
+    n=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log.part" | grep -o '[0-9]*$' || echo 0)
+    r=$(grep -o 'stat::peak_rss_mb: *[0-9]*' "$log.part" | grep -o '[0-9]*$' || echo 0)
+    execs=$((execs + n)); [ "$r" -gt "$rss" ] && rss=$r
+    grep -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error|.*Test unit written)' "$log.part" || true
+    [ "$status" -ne 0 ] && [ "$used" -gt 0 ] || break
+  done
+  rm -f "$log.part"
   found=$(find "$findings" -type f | wc -l)
-  grep -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error)' "$log" | head -5 || true
   echo "$t executions=$execs seconds=$ran peak_rss_mb=$rss findings=$found" | tee -a "$summary"
 done

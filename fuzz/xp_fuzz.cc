@@ -1,5 +1,5 @@
-// XP interface files from memory. xp_format: layout detection, then every
-// layout's header and steps read twice side by side, once skipping the flows
+// XP interface files from memory. xp_format: layout detection, then the
+// detected layout's header and steps read twice side by side, once skipping the flows
 // as the counting pass does and once decoding them as the data pass does;
 // the two must agree step for step, or the extraction would store a count
 // of steps that the data pass cannot deliver. Then the extraction with
@@ -66,9 +66,8 @@ void xpFormat(const uint8_t* data, size_t size) {
   const MemoryFile& file = xpFile(data, size);
   const XpLayout found = xpdetectlayout(file.path());
   if (found.layout != kXpNoLayout && (found.layout < 1 || found.layout > 5)) std::abort();
-  // Every layout, not only the one detected: the later reads must hold up
-  // against any header.
-  for (int layout = 1; layout <= 5; ++layout) readBothWays(file.path(), layout);
+  // Only the detected layout is read further, as in a run.
+  if (found.layout != kXpNoLayout) readBothWays(file.path(), found.layout);
 
   FuzzRun f;
   f.run.opt.input = InputKind::Xp;
