@@ -6,12 +6,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_targets.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
 
-using namespace quorvet;
+namespace quorvet::fuzzing {
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void listReader(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   ListReader list(text);
   for (int i = 0; i < 64; ++i) {
@@ -34,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   numberofnumbers(text);
   int n;
   checkint4(text, n);
-  return 0;
 }
+
+}  // namespace quorvet::fuzzing

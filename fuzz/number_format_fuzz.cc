@@ -7,29 +7,31 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_targets.h"
 #include "support/number_format.h"
 #include "support/number_text.h"
 
-using namespace quorvet;
+namespace quorvet::fuzzing {
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 6) return 0;
+void numberFormat(const uint8_t* data, size_t size) {
+  if (size < 6) return;
   float f;
   std::memcpy(&f, data, sizeof f);
   const int width = 1 + data[4] % 24;
   const int decimals = data[5] % 10;
   const std::string text = formatFixed(f, width, decimals);
   if (static_cast<int>(text.size()) != width) std::abort();
-  if (std::isfinite(f) && text.find('*') == std::string::npos && text.find('.') != std::string::npos) {
+  if (std::isfinite(f) && text.find('*') == std::string::npos &&
+      text.find('.') != std::string::npos) {
     const double back = std::strtod(text.c_str(), nullptr);
     // Half a unit of the last decimal, plus the rounding of the read-back.
     const double slack = 0.5 * std::pow(10.0, -decimals) + 1e-15 * std::fabs(f) + 1e-300;
-    if (std::fabs(back - static_cast<double>(f)) > slack)
-      std::abort();
+    if (std::fabs(back - static_cast<double>(f)) > slack) std::abort();
   }
   int32_t i;
   std::memcpy(&i, data, sizeof i);
   if (static_cast<int>(formatInt(i, width).size()) != width) std::abort();
   areal(f);
-  return 0;
 }
+
+}  // namespace quorvet::fuzzing

@@ -1,28 +1,34 @@
-// A WBNM result file of any content through reader, time base and writer.
+// A WBNM result file of any content through reader, time base and writer;
+// every fifth size as a multi-storm file (-mw) with the storm set-up first.
 #include <cstdint>
 #include <string>
 
+#include "driver/multi_event.h"
 #include "fuzz_support.h"
+#include "fuzz_targets.h"
 #include "readers/readers.h"
-#include "writers/writers.h"
 
-using namespace quorvet;
+namespace quorvet::fuzzing {
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  fuzzing::FuzzRun f;
-  f.run.opt.zeroStart = size % 2;
-  f.run.opt.zeroEnd = size % 3 == 0;
-  LineReader in(text);
-  fuzzing::endsOrReturns([&] {
-    for (int e = 1; e <= 2; ++e) {
-      f.run.store.resetEvent();
-      readWbnm(f.run, in, e);
-      timebase(f.run);
-      OutputFile& out = fuzzing::nullOutput();
-      writeTs1(f.run, out, &out);
-      out.buffer().clear();
-    }
+void wbnmReader(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  FuzzRun f;
+  Run& run = f.run;
+  run.opt.input = InputKind::Wbnm;
+  chooseOutput(run, size);
+  if (run.opt.output == OutputForm::Ts2) run.opt.output = OutputForm::Ts1;  // refused for WBNM
+  if (size % 5 != 0)
+    return convertTwoFiles(run, text, [&](LineReader& in) { readWbnm(run, in, 1); });
+
+  static MemoryFile file("wbnm");
+  file.assign(text);
+  run.opt.multiWbnm = run.opt.multiEvent = true;
+  endsOrReturns([&] {
+    setupEvents(run, file.path(), "fuzz_Meta.out");
+    LineReader in(text);
+    const int events = static_cast<int>(run.EVENT_LIST.size());
+    for (int e = 1; e <= events; ++e) convertEvent(run, e, [&] { readWbnm(run, in, e); });
   });
-  return 0;
 }
+
+}  // namespace quorvet::fuzzing

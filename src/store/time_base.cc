@@ -137,7 +137,9 @@ void timebase(Run& run) {
       run.fatal("ERROR - The time axis of " + file + " would need more than " +
                 ainteger(kMaxValues) + " increments (from " + areal(a.TMIN) + " to " +
                 areal(a.TMAX) + " minutes in steps of " + areal(a.DT) + ").");
-    const int r = static_cast<int>(std::round(span));  // halves away from zero
+    // Halves away from zero; in double, as a span of few but huge steps
+    // can be beyond an int.
+    const double r = std::round(static_cast<double>(span));
     a.NT = static_cast<int>(static_cast<float>(r) / a.DT + 1.0f);
   }
   report(run);
