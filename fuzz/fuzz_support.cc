@@ -40,17 +40,7 @@ void convertEvent(Run& run, int event, const std::function<void()>& read) {
   OutputFile* local = run.opt.input == InputKind::Wbnm ? &nullLocalOutput() : nullptr;
   main.buffer().clear();
   if (local) local->buffer().clear();
-  switch (run.opt.output) {
-    case OutputForm::Ts1:
-      writeTs1(run, main, local);
-      break;
-    case OutputForm::Csv:
-      writeCsv(run, main, local);
-      break;
-    case OutputForm::Ts2:
-      writeTs2(run, main);
-      break;
-  }
+  writeOutput(run, main, local);
   main.flush();
   if (local) local->flush();
 }

@@ -131,20 +131,6 @@ void readEvent(Run& run, LineReader* in, const std::string& path, int event) {
   }
 }
 
-void writeEvent(Run& run, OutputFile& main, OutputFile* local) {
-  switch (run.opt.output) {
-    case OutputForm::Ts1:
-      writeTs1(run, main, local);
-      break;
-    case OutputForm::Csv:
-      writeCsv(run, main, local);
-      break;
-    case OutputForm::Ts2:
-      writeTs2(run, main);
-      break;
-  }
-}
-
 [[noreturn]] void refuseEmpty(Run& run, const std::string& path) {
   run.fatal("ERROR - Input file " + path + " is empty: there is nothing to convert.");
 }
@@ -201,7 +187,7 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
     run.store.T.clear();
     readEvent(run, in, path, e);
     timebase(run);
-    writeEvent(run, run.units.output(mainUnit), wbnm ? &run.units.output(localUnit) : nullptr);
+    writeOutput(run, run.units.output(mainUnit), wbnm ? &run.units.output(localUnit) : nullptr);
     run.units.closer(mainUnit);
     if (wbnm) run.units.closer(localUnit);
   }

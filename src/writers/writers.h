@@ -21,5 +21,7 @@ void writeTableRows(const Run& run, OutputFile& out, int first, int last, bool l
 void writeCsv(Run& run, OutputFile& main, OutputFile* second);
 /// .ts2: a time and a value column per series.
 void writeTs2(Run& run, OutputFile& out);
+/// The writer of the run's output form; `second` as for writeTs1.
+void writeOutput(Run& run, OutputFile& main, OutputFile* second);
 
 }  // namespace quorvet
