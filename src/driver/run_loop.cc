@@ -154,7 +154,8 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
   // An empty file is almost always a run that was cut short or the wrong
   // file: refuse it before any output is written rather than report success.
   struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) refuseEmpty(run, path);
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+    refuseEmpty(run, path);
 
   run.EVENT_LIST.clear();
   run.storms.clear();
@@ -239,9 +240,9 @@ int runProgram(const std::vector<std::string>& args, Console& console) {
       if (!run.opt.batch) exits(console, run.units, 0);
       run.units.closeAll();
     } catch (const WriteFailure& failure) {
-      run.fatal("ERROR - Could not write output file " + failure.name + ": " +
-                (failure.reason.empty() ? std::string(std::strerror(failure.error))
-                                        : failure.reason));
+      run.fatal(
+          "ERROR - Could not write output file " + failure.name + ": " +
+          (failure.reason.empty() ? std::string(std::strerror(failure.error)) : failure.reason));
     } catch (const std::bad_alloc&) {
       run.fatal("ERROR - Could not allocate enough memory (RAM).");
     }

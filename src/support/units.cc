@@ -61,9 +61,8 @@ void OutputFile::flush() {
   if (buf_.empty()) return;
   if (fd_ < 0) {
     buf_.clear();
-    throw WriteFailure{name_, 0,
-                       reused_ ? "it was closed to be opened again under another name"
-                               : "it is closed"};
+    throw WriteFailure{
+        name_, 0, reused_ ? "it was closed to be opened again under another name" : "it is closed"};
   }
   size_t done = 0;
   while (done < buf_.size()) {

@@ -24,7 +24,7 @@ namespace quorvet {
 /// Thrown when an output file cannot be written (disk full, I/O error).
 struct WriteFailure {
   std::string name;
-  int error;        // errno, or 0 when `reason` says what happened
+  int error;  // errno, or 0 when `reason` says what happened
   std::string reason = {};
 };
 

@@ -41,42 +41,104 @@ const std::string kNonAscii = "Z\xc3\xbcrich\xe9";
 std::vector<Kind> kinds() {
   const std::string ex = kExamples, sc = kScenarios;
   std::string xpCount("\x03\x00\x00\x00", 4), xpHuge("\x50\xc3\x00\x00", 4);  // 50000
-  std::string xpValue("\x33\x33\x33\x33\x33\x33\xe3\x3f", 8);                  // 0.6
+  std::string xpValue("\x33\x33\x33\x33\x33\x33\xe3\x3f", 8);                 // 0.6
   std::string xpNan("\x00\x00\x00\x00\x00\x00\xf8\x7f", 8);
   return {
-      {"wbnm", {}, "Q_Meta.out", ex + "Q100_Meta.out", "Q_Meta_loc.ts1",
+      {"wbnm",
+       {},
+       "Q_Meta.out",
+       ex + "Q100_Meta.out",
+       "Q_Meta_loc.ts1",
        {"#####START_HYDROGRAPHS_SUB_B", "#####START_HYDROGRAPHS_" + kNonAscii},
-       {"0.960     0.480     1.600", "  NaN     0.480     1.600"}, {}, ""},
-      {"mw", {"-mw"}, "Q_Meta.out", sc + "mw_storms/input/Q100_Meta.out", "",
-       {"ARI 120 Mins", "ARI 1" + kNonAscii + " Mins"}, {}, {"#\n3\n", "#\n2000000000\n"},
+       {"0.960     0.480     1.600", "  NaN     0.480     1.600"},
+       {},
+       ""},
+      {"mw",
+       {"-mw"},
+       "Q_Meta.out",
+       sc + "mw_storms/input/Q100_Meta.out",
+       "",
+       {"ARI 120 Mins", "ARI 1" + kNonAscii + " Mins"},
+       {},
+       {"#\n3\n", "#\n2000000000\n"},
        "ERROR - The storm list gives 2000000000 storms, but no #####START_STORM#4 line follows."},
-      {"rafts", {"-rafts"}, "Q.tot", sc + "rafts_widths/input/Q100.tot", "Q.tot.ts1",
-       {"Node_2", kNonAscii}, {"2.000", "Inf  "}, {"    1    3    7", "    1    3 999999999"},
+      {"rafts",
+       {"-rafts"},
+       "Q.tot",
+       sc + "rafts_widths/input/Q100.tot",
+       "Q.tot.ts1",
+       {"Node_2", kNonAscii},
+       {"2.000", "Inf  "},
+       {"    1    3    7", "    1    3 999999999"},
        "ERROR - The header at line 1 of Q.tot gives 999999999 time increments; 1 to 10000 are "
        "allowed."},
-      {"mr", {"-rafts", "-mr", "events.txt"}, "Q.tot", sc + "mr_two_storms/input/Q100.tot",
+      {"mr",
+       {"-rafts", "-mr", "events.txt"},
+       "Q.tot",
+       sc + "mr_two_storms/input/Q100.tot",
        "Q_2hr.tot.ts1",
-       {"Node_2", kNonAscii}, {"1.500", "  NaN"}, {"    1    3   12", "    1    3 999999999"},
+       {"Node_2", kNonAscii},
+       {"1.500", "  NaN"},
+       {"    1    3   12", "    1    3 999999999"},
        "ERROR - The header of storm 1 at line 1 of Q.tot gives 999999999 time increments; 1 to "
        "10000 are allowed."},
-      {"rorb", {"-rorb", "-dt5"}, "T.out", ex + "Tarrawa100.out", "T.out.ts1",
-       {"Hyd002", "H" + kNonAscii}, {"14.310", "   NaN"}, {}, ""},
-      {"urbs", {"-urbs"}, "M.q", ex + "Mill100.q", "M.q.ts1", {"Mill_DS", "Mi\xe9l_DS"},
-       {"15.920", "  -inf"}, {"Values = 9", "Values = 2000000000"},
+      {"rorb",
+       {"-rorb", "-dt5"},
+       "T.out",
+       ex + "Tarrawa100.out",
+       "T.out.ts1",
+       {"Hyd002", "H" + kNonAscii},
+       {"14.310", "   NaN"},
+       {},
+       ""},
+      {"urbs",
+       {"-urbs"},
+       "M.q",
+       ex + "Mill100.q",
+       "M.q.ts1",
+       {"Mill_DS", "Mi\xe9l_DS"},
+       {"15.920", "  -inf"},
+       {"Values = 9", "Values = 2000000000"},
        "ERROR - Too many values in M.q at line 2: 2000000000 per location, at most 10000 are "
        "allowed."},
-      {"urbsdate", {"-urbs", "-date"}, "D.q", sc + "ts2_urbs_date/input/Dated.q", "D.q.ts1",
-       {"Gauge_A", "Gauge\xe9\xe9"}, {}, {"Locations = 2", "Locations = 2000000000"},
+      {"urbsdate",
+       {"-urbs", "-date"},
+       "D.q",
+       sc + "ts2_urbs_date/input/Dated.q",
+       "D.q.ts1",
+       {"Gauge_A", "Gauge\xe9\xe9"},
+       {},
+       {"Locations = 2", "Locations = 2000000000"},
        "ERROR - Exceeded maximum number of 10000 URBS time-series allowed."},
-      {"durna", {"-durna"}, "P.dat", ex + "Pits100.dat", "P.dat.ts1", {"Pit1", "P\xe9t1"},
-       {"3.15", " NaN"}, {"QT      12   10", "QT      1299999"},
+      {"durna",
+       {"-durna"},
+       "P.dat",
+       ex + "Pits100.dat",
+       "P.dat.ts1",
+       {"Pit1", "P\xe9t1"},
+       {"3.15", " NaN"},
+       {"QT      12   10", "QT      1299999"},
        "ERROR - Too many values in time-series \"QT00012\" of P.dat at line 2: at most 10000 are "
        "allowed."},
-      {"rows", {"-rows"}, "G.txt", ex + "Gauges.txt", "G.txt.ts1", {"Gauge 102", kNonAscii},
-       {"2.4", "Inf"}, {}, ""},
-      {"xp", {"-xp"}, "S.int", ex + "storm.int", "S.int.ts1", {"J2", "J\xe9"}, {xpValue, xpNan},
+      {"rows",
+       {"-rows"},
+       "G.txt",
+       ex + "Gauges.txt",
+       "G.txt.ts1",
+       {"Gauge 102", kNonAscii},
+       {"2.4", "Inf"},
+       {},
+       ""},
+      {"xp",
+       {"-xp"},
+       "S.int",
+       ex + "storm.int",
+       "S.int.ts1",
+       {"J2", "J\xe9"},
+       {xpValue, xpNan},
        {std::string("BLOCK        ") + xpCount, std::string("BLOCK        ") + xpHuge},
-       "ERROR - Exceeded maximum number of 10000 XP Interface time-series allowed.", false},
+       "ERROR - Exceeded maximum number of 10000 XP Interface time-series allowed.",
+       false},
   };
 }
 
@@ -103,8 +165,7 @@ Outcome convert(const Kind& k, const std::string& bytes) {
 ::testing::AssertionResult endsCleanly(const Outcome& o) {
   const bool finished = o.console.find("\nFinished.\n") != std::string::npos;
   const bool error = o.console.find("ERROR") != std::string::npos;
-  if ((o.status == 0 && finished) || (o.status == 1 && error))
-    return ::testing::AssertionSuccess();
+  if ((o.status == 0 && finished) || (o.status == 1 && error)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "status " << o.status << ", console:\n" << o.console;
 }
 
@@ -123,9 +184,8 @@ class BadInput : public ::testing::TestWithParam<Kind> {
 TEST_P(BadInput, EmptyFileIsRefusedNamingIt) {
   const Outcome o = convert(GetParam(), "");
   EXPECT_EQ(1, o.status);
-  EXPECT_NE(std::string::npos,
-            o.console.find("ERROR - Input file " + GetParam().file +
-                           " is empty: there is nothing to convert.\n"))
+  EXPECT_NE(std::string::npos, o.console.find("ERROR - Input file " + GetParam().file +
+                                              " is empty: there is nothing to convert.\n"))
       << o.console;
 }
 
@@ -183,8 +243,8 @@ TEST_P(BadInput, NanAndInfinityValuesAreWrittenAsWords) {
   if (k.value.from.empty()) GTEST_SKIP() << "no value to edit in this fixture";
   const Outcome o = convert(k, replaced(seed(), k.value));
   EXPECT_EQ(0, o.status) << o.console;
-  const bool word = o.output.find("NaN") != std::string::npos ||
-                    o.output.find("Infinity") != std::string::npos;
+  const bool word =
+      o.output.find("NaN") != std::string::npos || o.output.find("Infinity") != std::string::npos;
   EXPECT_TRUE(word) << o.output;
 }
 
@@ -203,9 +263,11 @@ TEST(BadTimes, ExtremeTimesAndIncrementsAreRefused) {
     std::string input, says;
   };
   const std::vector<Case> cases = {
-      {{"-b", "Q_Meta.out"}, wbnm + "0 0 0 0 0 0 0 0 1 0\n1e20 0 0 0 0 0 0 0 2 0\n",
+      {{"-b", "Q_Meta.out"},
+       wbnm + "0 0 0 0 0 0 0 0 1 0\n1e20 0 0 0 0 0 0 0 2 0\n",
        "ERROR - The times of Q_Meta.out span too many minutes to build a time axis."},
-      {{"-b", "Q_Meta.out"}, wbnm + "0 0 0 0 0 0 0 0 1 0\nInf 0 0 0 0 0 0 0 2 0\n",
+      {{"-b", "Q_Meta.out"},
+       wbnm + "0 0 0 0 0 0 0 0 1 0\nInf 0 0 0 0 0 0 0 2 0\n",
        "ERROR - Cannot determine time increment of Q_Meta.out"},
       {{"-b", "-rorb", "-dtInf", "Q_Meta.out"}, "x", "ERROR - Reading argument value: -dtInf"},
       {{"-b", "-rorb", "-dtnan", "Q_Meta.out"}, "x", "ERROR - Reading argument value: -dtnan"},

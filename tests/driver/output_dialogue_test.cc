@@ -100,7 +100,8 @@ TEST(OutputFailure, FolderWithoutWritePermissionGoesThroughTheDialogue) {
   chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(1, run.status);
   EXPECT_TRUE(has(run.console, " Can't open: G.txt.ts1\n"));
-  EXPECT_TRUE(has(run.console, "ERROR - Could not create output file G.txt.ts1: Permission denied"));
+  EXPECT_TRUE(
+      has(run.console, "ERROR - Could not create output file G.txt.ts1: Permission denied"));
 }
 
 // Every output answer path when the output is this run's own input (reached
@@ -119,8 +120,7 @@ TEST(OutputDialogue, OutputThatIsTheInputIsNeverWritten) {
       {"n\nnew.ts1\n", 0, "new.ts1",
        "is already open, close it? \nCheck file exists and press enter or enter another file "
        "name: \nTrying to open file new.ts1...OK."},
-      {"y\n", 1, "",
-       "ERROR - Cannot open G.txt.ts1: no console input to give another file name."},
+      {"y\n", 1, "", "ERROR - Cannot open G.txt.ts1: no console input to give another file name."},
       {"", 1, "",
        "ERROR - Cannot open G.txt.ts1: it is open already and no console input can answer."},
   };
