@@ -1,0 +1,56 @@
+// Bytes of a binary input, read by position: a file on disk or a buffer in
+// memory behind one interface, so that binary readers, their tests and the
+// fuzz targets share one code path.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvet {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  /// Length in bytes; 0 for a source that could not be opened.
+  virtual uint64_t size() const = 0;
+  /// Copies up to `count` bytes from `offset` to `to` and returns how many
+  /// were copied: fewer only at the end of the source or after a read error.
+  virtual size_t readAt(uint64_t offset, void* to, size_t count) = 0;
+  /// True once a read has failed for a reason other than the end.
+  virtual bool failed() const { return false; }
+};
+
+/// Bytes held in memory; the caller keeps them alive.
+class MemoryBytes final : public ByteSource {
+ public:
+  explicit MemoryBytes(std::string_view bytes) : bytes_(bytes) {}
+  uint64_t size() const override { return bytes_.size(); }
+  size_t readAt(uint64_t offset, void* to, size_t count) override;
+
+ private:
+  std::string_view bytes_;
+};
+
+/// A regular file, opened once for reading. A path that is not a regular
+/// file (a folder, a pipe, a device) is not opened, so nothing can stall.
+class FileBytes final : public ByteSource {
+ public:
+  explicit FileBytes(const std::string& path);
+  ~FileBytes() override;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  bool isOpen() const { return fd_ >= 0; }
+  uint64_t size() const override { return size_; }
+  size_t readAt(uint64_t offset, void* to, size_t count) override;
+  bool failed() const override { return failed_; }
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace quorvet
