@@ -155,7 +155,7 @@ void xp(const std::string& path, int nodes, int steps, int layout) {
       o.raw(static_cast<double>(seconds % 86400));
     else
       o.raw(static_cast<float>(seconds % 86400));
-    o.raw(60.0);  // step_value, real64 in both layouts
+    o.raw(60.0);  // stepValue, real64 in both layouts
     for (int i = 1; i <= nodes; ++i) {
       // Flows carry three decimals, as the models' own are rounded.
       const double q = std::round(flow(i, j, steps) * 1000.0) / 1000.0;

@@ -32,9 +32,9 @@ void listReader(const uint8_t* data, size_t size) {
   std::string item;
   for (int i = 0; i < 64 && items.readItem(item); ++i) {
   }
-  numberofnumbers(text);
+  countNumbers(text);
   int n;
-  checkint4(text, n);
+  leadingInt(text, n);
 }
 
 }  // namespace quorvet::fuzzing

@@ -31,7 +31,7 @@ void numberFormat(const uint8_t* data, size_t size) {
   int32_t i;
   std::memcpy(&i, data, sizeof i);
   if (static_cast<int>(formatInt(i, width).size()) != width) std::abort();
-  areal(f);
+  realText(f);
 }
 
 }  // namespace quorvet::fuzzing

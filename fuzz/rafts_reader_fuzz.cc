@@ -1,4 +1,4 @@
-// An XP-RAFTS .loc/.tot file through reader, time base and writer. Input
+// An XP-RAFTS .loc/.tot file through reader, time axis and writer. Input
 // with a NUL byte is a multi-storm run (-mr): the bytes before it are the
 // file, those after it the event-name file.
 #include <cstdint>
@@ -7,7 +7,6 @@
 #include "driver/multi_event.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
-#include "readers/readers.h"
 
 namespace quorvet::fuzzing {
 
@@ -15,25 +14,21 @@ void raftsReader(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   FuzzRun f;
   Run& run = f.run;
-  run.opt.input = InputKind::Rafts;
+  run.options.input = InputKind::Rafts;
   chooseOutput(run, size);
   const size_t nul = input.find('\0');
-  if (nul == std::string_view::npos)
-    return convertTwoFiles(run, input, [&](LineReader& in) { readRafts(run, in, 1); });
+  if (nul == std::string_view::npos) return convertTwoFiles(run, input);
 
   const std::string_view text = input.substr(0, nul);
-  static MemoryFile file("rafts"), names("events");
-  file.assign(text);
-  names.assign(input.substr(nul + 1));
-  run.opt.multiRafts = run.opt.multiEvent = true;
-  run.opt.eventFile = names.path();
-  if (run.opt.output == OutputForm::Ts2) run.opt.output = OutputForm::Ts1;  // refused with -mr
+  run.options.multiRafts = run.options.multiEvent = true;
+  run.options.eventFile = "events.txt";
+  if (run.options.output == OutputForm::Ts2) run.options.output = OutputForm::Ts1;  // refused
   endsOrReturns([&] {
-    setupEvents(run, file.path(), "fuzz.loc");
+    LineReader setup(text), names(input.substr(nul + 1));
+    setupEvents(run, setup, "fuzz.loc", &names);
     LineReader in(text);
-    run.LINENO = 0;
-    const int events = static_cast<int>(run.EVENT_LIST.size());
-    for (int e = 1; e <= events; ++e) convertEvent(run, e, [&] { readRafts(run, in, e); });
+    const int events = static_cast<int>(run.eventNames.size());
+    for (int e = 1; e <= events; ++e) convertEvent(run, EventInput{&in, nullptr}, e);
   });
 }
 

@@ -1,4 +1,4 @@
-// The RORB, URBS, DURNA and row-block readers through time base and writer,
+// The RORB, URBS, DURNA and row-block readers through time axis and writer,
 // two files to a run. The options that change how a file is read (-dt,
 // -date) come from the input's size like the output options.
 #include <cstdint>
@@ -7,7 +7,6 @@
 
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
-#include "readers/readers.h"
 
 namespace quorvet::fuzzing {
 
@@ -25,35 +24,35 @@ void rorbReader(const uint8_t* data, size_t size) {
       5.0f, 1.0f, 0.5f, 60.0f, 1.0e-3f, 3.0e37f, std::numeric_limits<float>::infinity()};
   FuzzRun f;
   Run& run = f.run;
-  run.opt.input = InputKind::Rorb;
-  run.opt.dt = kDt[size % 7];
+  run.options.input = InputKind::Rorb;
+  run.options.rorbStep = kDt[size % 7];
   chooseOutput(run, size);
-  convertTwoFiles(run, textOf(data, size), [&](LineReader& in) { readRorb(run, in); });
+  convertTwoFiles(run, textOf(data, size));
 }
 
 void urbsReader(const uint8_t* data, size_t size) {
   FuzzRun f;
   Run& run = f.run;
-  run.opt.input = InputKind::Urbs;
-  run.opt.date = size % 5 < 2;
+  run.options.input = InputKind::Urbs;
+  run.options.datedRows = size % 5 < 2;
   chooseOutput(run, size);
-  convertTwoFiles(run, textOf(data, size), [&](LineReader& in) { readUrbs(run, in); });
+  convertTwoFiles(run, textOf(data, size));
 }
 
 void durnaReader(const uint8_t* data, size_t size) {
   FuzzRun f;
   Run& run = f.run;
-  run.opt.input = InputKind::Durna;
+  run.options.input = InputKind::Durna;
   chooseOutput(run, size);
-  convertTwoFiles(run, textOf(data, size), [&](LineReader& in) { readDurna(run, in); });
+  convertTwoFiles(run, textOf(data, size));
 }
 
 void rowsReader(const uint8_t* data, size_t size) {
   FuzzRun f;
   Run& run = f.run;
-  run.opt.input = InputKind::Rows;
+  run.options.input = InputKind::Rows;
   chooseOutput(run, size);
-  convertTwoFiles(run, textOf(data, size), [&](LineReader& in) { readRows(run, in); });
+  convertTwoFiles(run, textOf(data, size));
 }
 
 }  // namespace quorvet::fuzzing

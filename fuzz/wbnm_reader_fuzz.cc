@@ -1,4 +1,4 @@
-// A WBNM result file of any content through reader, time base and writer;
+// A WBNM result file of any content through reader, time axis and writer;
 // every fifth size as a multi-storm file (-mw) with the storm set-up first.
 #include <cstdint>
 #include <string>
@@ -6,7 +6,6 @@
 #include "driver/multi_event.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
-#include "readers/readers.h"
 
 namespace quorvet::fuzzing {
 
@@ -14,20 +13,18 @@ void wbnmReader(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   FuzzRun f;
   Run& run = f.run;
-  run.opt.input = InputKind::Wbnm;
+  run.options.input = InputKind::Wbnm;
   chooseOutput(run, size);
-  if (run.opt.output == OutputForm::Ts2) run.opt.output = OutputForm::Ts1;  // refused for WBNM
-  if (size % 5 != 0)
-    return convertTwoFiles(run, text, [&](LineReader& in) { readWbnm(run, in, 1); });
+  if (run.options.output == OutputForm::Ts2) run.options.output = OutputForm::Ts1;  // refused
+  if (size % 5 != 0) return convertTwoFiles(run, text);
 
-  static MemoryFile file("wbnm");
-  file.assign(text);
-  run.opt.multiWbnm = run.opt.multiEvent = true;
+  run.options.multiWbnm = run.options.multiEvent = true;
   endsOrReturns([&] {
-    setupEvents(run, file.path(), "fuzz_Meta.out");
+    LineReader setup(text);
+    setupEvents(run, setup, "fuzz_Meta.out", nullptr);
     LineReader in(text);
-    const int events = static_cast<int>(run.EVENT_LIST.size());
-    for (int e = 1; e <= events; ++e) convertEvent(run, e, [&] { readWbnm(run, in, e); });
+    const int events = static_cast<int>(run.eventNames.size());
+    for (int e = 1; e <= events; ++e) convertEvent(run, EventInput{&in, nullptr}, e);
   });
 }
 

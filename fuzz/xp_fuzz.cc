@@ -3,7 +3,7 @@
 // as the counting pass does and once decoding them as the data pass does;
 // the two must agree step for step, or the extraction would store a count
 // of steps that the data pass cannot deliver. Then the extraction with
-// small limits. xp_reader: the reader as a run calls it, through time base
+// small limits. xp_reader: the reader as a run calls it, through time axis
 // and writer, twice on one file.
 #include <cstdint>
 #include <cstdlib>
@@ -13,9 +13,9 @@
 
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
-#include "readers/readers.h"
-#include "readers/xp_extract.h"
 #include "readers/xp_format.h"
+#include "readers/xp_reader.h"
+#include "support/byte_source.h"
 
 namespace quorvet::fuzzing {
 
@@ -23,39 +23,36 @@ namespace {
 
 bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-MemoryFile& xpFile(const uint8_t* data, size_t size) {
-  static MemoryFile file("xp");
-  file.assign({reinterpret_cast<const char*>(data), size});
-  return file;
+MemoryBytes xpBytes(const uint8_t* data, size_t size) {
+  return MemoryBytes({reinterpret_cast<const char*>(data), size});
 }
 
 void checkHeader(const XpHeader& h) {
-  if (h.KJN.size() != static_cast<size_t>(h.location_count)) std::abort();
-  for (const std::string& name : h.KJN)
+  if (h.locationNames.size() != static_cast<size_t>(h.locationCount)) std::abort();
+  for (const std::string& name : h.locationNames)
     if (name.size() != 16) std::abort();
-  const auto p = static_cast<size_t>(h.pollutant_count);
-  if (h.PNAME.size() != p || h.PUNIT.size() != p || h.NDIM.size() != p) std::abort();
+  const auto p = static_cast<size_t>(h.pollutantCount);
+  if (h.pollutantNames.size() != p || h.pollutantUnits.size() != p || h.pollutantDimensions.size() != p) std::abort();
 }
 
-void readBothWays(const std::string& path, int layout) {
-  XpConnection counting, data;
-  if (!counting.open(path, xpframed(layout)) || !data.open(path, xpframed(layout))) std::abort();
+void readBothWays(ByteSource& bytes, int layout) {
+  XpRecordReader counting(bytes, isFramedLayout(layout)), data(bytes, isFramedLayout(layout));
   XpHeader hc, hd;
-  const int status = xpreadheader(counting, layout, hc);
-  if (xpreadheader(data, layout, hd) != status) std::abort();
-  if (status != kXpOk) return;
+  const XpStatus status = readXpHeader(counting, layout, hc);
+  if (readXpHeader(data, layout, hd) != status) std::abort();
+  if (status != XpStatus::Ok) return;
   checkHeader(hc);
   XpPass pc, pd;
   XpStep sc, sd;
   std::vector<double> flows;
   for (;;) {
-    const int a = xpreadstep(counting, layout, hc, pc, sc, nullptr);
-    const int b = xpreadstep(data, layout, hd, pd, sd, &flows);
-    if ((a == kXpOk) != (b == kXpOk)) std::abort();
-    if (a != kXpOk) return;
-    if (sc.day_code != sd.day_code || !same(sc.day_seconds, sd.day_seconds) ||
-        !same(sc.step_value, sd.step_value) || pc.daySwitch != pd.daySwitch ||
-        flows.size() != static_cast<size_t>(hd.location_count))
+    const XpStatus a = readXpStep(counting, layout, hc, pc, sc, nullptr);
+    const XpStatus b = readXpStep(data, layout, hd, pd, sd, &flows);
+    if ((a == XpStatus::Ok) != (b == XpStatus::Ok)) std::abort();
+    if (a != XpStatus::Ok) return;
+    if (sc.dayCode != sd.dayCode || !same(sc.seconds, sd.seconds) ||
+        !same(sc.stepValue, sd.stepValue) || pc.daySwitch != pd.daySwitch ||
+        flows.size() != static_cast<size_t>(hd.locationCount))
       std::abort();
   }
 }
@@ -63,35 +60,40 @@ void readBothWays(const std::string& path, int layout) {
 }  // namespace
 
 void xpFormat(const uint8_t* data, size_t size) {
-  const MemoryFile& file = xpFile(data, size);
-  const XpLayout found = xpdetectlayout(file.path());
+  MemoryBytes bytes = xpBytes(data, size);
+  const XpLayout found = detectXpLayout(bytes);
   if (found.layout != kXpNoLayout && (found.layout < 1 || found.layout > 5)) std::abort();
   // Only the detected layout is read further, as in a run.
-  if (found.layout != kXpNoLayout) readBothWays(file.path(), found.layout);
+  if (found.layout != kXpNoLayout) readBothWays(bytes, found.layout);
 
-  FuzzRun f;
-  f.run.opt.input = InputKind::Xp;
+  SeriesStore store;
   const int maxSteps = 1 + static_cast<int>(size % 4);
   const int maxLocations = 1 + static_cast<int>(size / 4 % 3);
-  const XpExtraction x = xpreadswmmintfile(f.run, file.path(), maxSteps, maxLocations);
+  XpExtraction x;
+  try {
+    x = extractXpSeries(bytes, store, maxSteps, maxLocations);
+  } catch (const ConversionError&) {
+    return;  // beyond the limits
+  }
   if (x.steps > maxSteps) std::abort();
   if (x.steps > 0) {
-    for (int n = 1; n <= f.run.store.NTS(); ++n)
-      if (f.run.store.at(n).s.size() != static_cast<size_t>(x.steps)) std::abort();
-    if (x.locations > 0 && f.run.store.T.size() != static_cast<size_t>(x.steps)) std::abort();
+    for (int n = 1; n <= store.seriesCount(); ++n)
+      if (store.at(n).values.size() != static_cast<size_t>(x.steps)) std::abort();
+    if (x.locations > 0 && store.sharedTimes.size() != static_cast<size_t>(x.steps))
+      std::abort();
   }
 }
 
 void xpReader(const uint8_t* data, size_t size) {
-  const MemoryFile& file = xpFile(data, size);
+  MemoryBytes bytes = xpBytes(data, size);
   FuzzRun f;
   Run& run = f.run;
-  run.opt.input = InputKind::Xp;
+  run.options.input = InputKind::Xp;
   chooseOutput(run, size);
   endsOrReturns([&] {
     for (int k = 1; k <= 2; ++k) {
-      convertEvent(run, 1, [&] { readXp(run, file.path()); });
-      ++run.NF;
+      convertEvent(run, EventInput{nullptr, &bytes}, 1);
+      run.fileNames.push_back("fuzz" + std::to_string(k + 1));
     }
   });
 }

@@ -17,7 +17,7 @@ namespace {
 XpTestFile twoNodes(int layout, bool block) {
   XpTestFile f;
   f.layout = layout;
-  f.source_real = block ? 1.0 : 0.0;
+  f.sourceReal = block ? 1.0 : 0.0;
   f.listNames = block;
   f.names = {"OUTFALL_1", "J2"};
   for (int k = 0; k < 3; ++k)
@@ -43,11 +43,11 @@ int main(int argc, char** argv) {
     perValue.pollutants = layout % 2 + 1;
     save(folder, "pervalue" + std::to_string(layout) + ".int", perValue);
   }
-  // SOURCE "rafts" with source_real 0: block steps until a day code of nine
+  // source "rafts" with sourceReal 0: block steps until a day code of nine
   // digits, then per-value steps.
   XpTestFile rafts = twoNodes(4, true);
   rafts.source = "rafts";
-  rafts.source_real = 0;
+  rafts.sourceReal = 0;
   rafts.steps.push_back({123456789, 0, {1, 2}, true});
   rafts.steps.push_back({2011032, 600, {3, 4}, false});
   save(folder, "rafts4.int", rafts);

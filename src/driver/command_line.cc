@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "driver/help_text.h"
-#include "driver/run.h"
+#include "support/build_info.h"
+#include "support/conversion_error.h"
 #include "support/list_reader.h"
-#include "support/termination.h"
 #include "support/text.h"
-#include "writers/writers.h"
 
 namespace quorvet {
 
@@ -62,22 +61,20 @@ constexpr SwitchName kSwitches[] = {
     {"date", Switch::Date},
 };
 
-void writeHelpAndEnd(Run& run, int status) {
+void writeHelp(Console& console) {
   std::string_view text = kHelpText;
   while (!text.empty()) {
     const size_t nl = text.find('\n');
-    run.console.line(text.substr(0, nl));
+    console.line(text.substr(0, nl));
     text.remove_prefix(nl + 1);
   }
-  run.console.line("Press Enter to Close");
-  run.console.waitForEnter();
-  run.console.flush();
-  throw RunEnd{status};
+  console.line("Press Enter to Close");
+  console.waitForEnter();
 }
 
-[[noreturn]] void badValue(Run& run, const std::string& arg) {
-  run.console.line("ERROR - Reading argument value: " + std::string(rtrim(arg)));
-  run.stop();
+[[noreturn]] void badValue(const std::string& arg) {
+  throw ConversionError("ERROR - Reading argument value: " + std::string(rtrim(arg)),
+                        ConversionError::Start::OnCurrentLine);
 }
 
 }  // namespace
@@ -96,8 +93,8 @@ bool hasSwitchPrefix(const std::string& arg, size_t& prefixLength) {
   return false;
 }
 
-void parseCommandLine(Run& run, const std::vector<std::string>& args) {
-  Options& opt = run.opt;
+std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& args) {
+  Options& opt = run.options;
   Console& console = run.console;
   opt.invocation =
       std::string(rtrim(args.empty() ? std::string_view() : std::string_view(args[0])));
@@ -147,7 +144,7 @@ void parseCommandLine(Run& run, const std::vector<std::string>& args) {
     const std::string_view rest = std::string_view(arg).substr(prefix);
     for (const SwitchName& s : kSwitches) {
       const size_t len = std::char_traits<char>::length(s.name);
-      if (!asame(rest.substr(0, std::min(len, rest.size())), s.name)) continue;
+      if (!sameName(rest.substr(0, std::min(len, rest.size())), s.name)) continue;
       switch (s.which) {
         case Switch::S0:
           opt.zeroStart = true;
@@ -168,7 +165,7 @@ void parseCommandLine(Run& run, const std::vector<std::string>& args) {
         case Switch::Dt: {
           ListReader list(rest.substr(2));
           // An increment that is not a finite number cannot build a time axis.
-          if (!list.readReal(opt.dt) || !std::isfinite(opt.dt)) badValue(run, arg);
+          if (!list.readReal(opt.rorbStep) || !std::isfinite(opt.rorbStep)) badValue(arg);
           break;
         }
         case Switch::Thour:
@@ -176,7 +173,7 @@ void parseCommandLine(Run& run, const std::vector<std::string>& args) {
           break;
         case Switch::Col: {
           ListReader list(rest.substr(3));
-          if (!list.readInt(opt.maxColumns)) badValue(run, arg);
+          if (!list.readInt(opt.columnLimit)) badValue(arg);
           break;
         }
         case Switch::Csv:
@@ -211,7 +208,7 @@ void parseCommandLine(Run& run, const std::vector<std::string>& args) {
           opt.input = InputKind::Xp;
           break;
         case Switch::Date:
-          opt.date = true;
+          opt.datedRows = true;
           break;
       }
       break;
@@ -239,17 +236,22 @@ void parseCommandLine(Run& run, const std::vector<std::string>& args) {
     console.line(" ");
     help = error = true;
   }
-  if (help) writeHelpAndEnd(run, error ? 1 : 0);
-
-  if (opt.input == InputKind::Rorb && !(opt.dt > 0)) {
-    console.line("ERROR - -dt argument must be specified for -rorb, as time values");
-    console.line("        in .out files are not sufficiently accurate to use.");
-    console.line("        For example, use -dt5 to specify an increment of 5 minutes.");
-    run.stop();
+  if (help) {
+    writeHelp(console);
+    return error ? 1 : 0;
   }
+
+  if (opt.input == InputKind::Rorb && !(opt.rorbStep > 0))
+    throw ConversionError(
+        "ERROR - -dt argument must be specified for -rorb, as time values\n"
+        "        in .out files are not sufficiently accurate to use.\n"
+        "        For example, use -dt5 to specify an increment of 5 minutes.",
+        ConversionError::Start::OnCurrentLine);
   if (opt.files.size() > kMaxFileArguments)
-    run.fatal("ERROR - Too many input file arguments: " + std::to_string(opt.files.size()) +
-              " given, at most " + std::to_string(kMaxFileArguments) + " are allowed.");
+    throw ConversionError("ERROR - Too many input file arguments: " +
+                          std::to_string(opt.files.size()) + " given, at most " +
+                          std::to_string(kMaxFileArguments) + " are allowed.");
+  return std::nullopt;
 }
 
 }  // namespace quorvet

@@ -1,17 +1,19 @@
 // The command line: banner, switches, file arguments and the help text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "driver/run.h"
+
 namespace quorvet {
 
-struct Run;
-
-/// Writes the banner and fills run.opt from `args` (args[0] is the
-/// invocation name). Ends the run (RunEnd) after the help text or a fatal
-/// argument error; returns when the run loop should go on.
-void parseCommandLine(Run& run, const std::vector<std::string>& args);
+/// Writes the banner and fills run.options from `args` (args[0] is the
+/// invocation name). Returns the exit status when the run ends here (after
+/// the help text), nothing when the conversions should follow. Throws
+/// ConversionError for an argument that cannot be taken.
+std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& args);
 
 /// True when `arg` starts with a switch prefix: "-", "/", the byte 0x96 or
 /// the UTF-8 en dash. Sets `prefixLength` to the prefix's length in bytes.

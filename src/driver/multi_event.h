@@ -1,16 +1,22 @@
-// Multi-storm files (-mw for WBNM, -mr for XP-RAFTS): the set-up that runs
-// once per matched file before its first event.
+// Files of several events (-mw for WBNM, -mr for XP-RAFTS): the set-up that
+// runs once per matched file before its first event.
 #pragma once
 
 #include <string>
 
+#include "driver/run.h"
+
 namespace quorvet {
 
-struct Run;
-
-/// Counts the storms of `path` (shown to the user as `matchedName`), fills
-/// run.EVENT_LIST (and run.storms for XP-RAFTS) and starts the event peak
-/// table. Ends the run on any failure.
+/// Reads the file `path` (shown to the user as `matchedName`) once on its
+/// own to name its events (for XP-RAFTS, from the -mr file, and to measure
+/// every storm block), refuses event names that cannot name output files,
+/// and starts the event peak table.
 void setupEvents(Run& run, const std::string& path, const std::string& matchedName);
+
+/// The same over lines already at hand: `file` from its start, and for
+/// XP-RAFTS `eventFile`, the lines of the -mr file (opened by name when
+/// null).
+void setupEvents(Run& run, LineReader& file, const std::string& name, LineReader* eventFile);
 
 }  // namespace quorvet

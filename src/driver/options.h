@@ -1,4 +1,4 @@
-// The option state of a run, built once from the command line.
+// What the command line asks for, built once before any file is converted.
 #pragma once
 
 #include <string>
@@ -12,18 +12,18 @@ enum class OutputForm { Ts1, Csv, Ts2 };
 struct Options {
   InputKind input = InputKind::Wbnm;
   OutputForm output = OutputForm::Ts1;
-  bool batch = false;              // -b
+  bool batch = false;              // -b: no wait for Enter at a good end
   bool zeroStart = false;          // -s0
   bool zeroEnd = false;            // -e0
   bool hours = false;              // -thour
-  bool date = false;               // -date
-  float dt = -1.0f;                // -dt, minutes
-  int maxColumns = 0;              // -col; a csv conversion may set it (see the csv writer)
+  bool datedRows = false;          // -date
+  float rorbStep = -1.0f;          // -dt, minutes
+  int columnLimit = 0;             // -col; 0 when not given
   bool multiRafts = false;         // -mr
   bool multiWbnm = false;          // -mw
   bool multiEvent = false;         // -mr or -mw
-  std::string eventFile;           // EVENT_INF
-  std::vector<std::string> files;  // FILENAMEIN
+  std::string eventFile;           // the -mr file of event names
+  std::vector<std::string> files;  // the file arguments, in order
   std::string lastArgument;        // the last command-line argument
   std::string invocation;          // argument 0 without trailing blanks
 };

@@ -3,44 +3,47 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
+#include <optional>
 
 #include "driver/command_line.h"
+#include "driver/conversion.h"
 #include "driver/dir_search.h"
 #include "driver/multi_event.h"
 #include "driver/run.h"
-#include "readers/readers.h"
+#include "support/build_info.h"
+#include "support/byte_source.h"
 #include "support/file_names.h"
-#include "support/termination.h"
 #include "support/text.h"
 #include "writers/peak_summary.h"
-#include "writers/writers.h"
 
 namespace quorvet {
 
 namespace {
 
+// The output files of every event of one input.
 struct OutputNames {
-  std::vector<std::string> main;   // FILENAMEOUT(e)
-  std::vector<std::string> local;  // FILENAMEOUTLOC(e), WBNM only
+  std::vector<std::string> main;
+  std::vector<std::string> local;  // WBNM only: the local flows
 };
 
 bool eventFileExists(const Run& run) {
   struct stat st;
-  const std::string name(rtrim(run.opt.eventFile));
+  const std::string name(rtrim(run.options.eventFile));
   return !name.empty() && stat(name.c_str(), &st) == 0;
 }
 
 // Chooses the output names of every event and announces them.
 OutputNames chooseOutputNames(Run& run, const std::string& base) {
-  const Options& opt = run.opt;
+  const Options& opt = run.options;
   const bool wbnm = opt.input == InputKind::Wbnm;
   const bool multi = opt.multiEvent;
-  const std::string stem = filenamepath(base);
-  const std::string ext = fileext(base);
-  const size_t nev = multi ? run.EVENT_LIST.size() : 1;
+  const std::string stem = withoutExtension(base);
+  const std::string ext = fileExtension(base);
+  const size_t nev = multi ? run.eventNames.size() : 1;
   OutputNames names;
-  auto event = [&](size_t e) { return std::string(rtrim(run.EVENT_LIST[e])); };
+  auto event = [&](size_t e) { return std::string(rtrim(run.eventNames[e])); };
   auto announce = [&](const char* label, const std::string& name) {
     run.console.line(std::string(label) + name);
   };
@@ -70,11 +73,10 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
       }
       break;
     case OutputForm::Ts2:
-      if (wbnm || multi) {
-        run.console.line(
-            "   TS2 Output Format not supported for WBNM format or multiple event switch.");
-        run.stop();
-      }
+      if (wbnm || multi)
+        throw ConversionError(
+            "   TS2 Output Format not supported for WBNM format or multiple event switch.",
+            ConversionError::Start::OnCurrentLine);
       names.main.push_back(base + ".ts2");
       announce("   TS2 Output File: ", names.main.back());
       break;
@@ -105,44 +107,17 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
   return names;
 }
 
-void readEvent(Run& run, LineReader* in, const std::string& path, int event) {
-  switch (run.opt.input) {
-    case InputKind::Wbnm:
-      readWbnm(run, *in, event);
-      break;
-    case InputKind::Rafts:
-      readRafts(run, *in, event);
-      break;
-    case InputKind::Rorb:
-      readRorb(run, *in);
-      break;
-    case InputKind::Urbs:
-      readUrbs(run, *in);
-      break;
-    case InputKind::Durna:
-      readDurna(run, *in);
-      break;
-    case InputKind::Rows:
-      readRows(run, *in);
-      break;
-    case InputKind::Xp:
-      readXp(run, path);
-      break;
-  }
-}
-
-[[noreturn]] void refuseEmpty(Run& run, const std::string& path) {
-  run.fatal("ERROR - Input file " + path + " is empty: there is nothing to convert.");
+[[noreturn]] void refuseEmpty(const std::string& path) {
+  throw ConversionError("ERROR - Input file " + path + " is empty: there is nothing to convert.");
 }
 
 void convertFile(Run& run, const std::string& folder, const std::string& matched) {
-  const Options& opt = run.opt;
+  const Options& opt = run.options;
   const std::string path = folder + matched;
-  if (run.NF >= kMaxFiles)
-    run.fatal("ERROR - More than " + std::to_string(kMaxFiles) +
-              " input files in one run; convert them in several runs.");
-  ++run.NF;
-  run.FNAME.push_back(std::string(cut(filename(matched), 40)));
+  if (run.fileNames.size() >= static_cast<size_t>(kMaxFiles))
+    throw ConversionError("ERROR - More than " + std::to_string(kMaxFiles) +
+                          " input files in one run; convert them in several runs.");
+  run.fileNames.push_back(std::string(cut(baseName(matched), 40)));
   run.inputName = matched;
 
   run.console.newline();
@@ -154,50 +129,58 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
   // An empty file is almost always a run that was cut short or the wrong
   // file: refuse it before any output is written rather than report success.
   struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
-    refuseEmpty(run, path);
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) refuseEmpty(path);
 
-  run.EVENT_LIST.clear();
-  run.storms.clear();
+  run.eventNames.clear();
+  run.raftsStorms.clear();
   if (opt.multiEvent) setupEvents(run, path, matched);
-  const int nev = opt.multiEvent ? static_cast<int>(run.EVENT_LIST.size()) : 1;
+  const int events = opt.multiEvent ? static_cast<int>(run.eventNames.size()) : 1;
 
   const OutputNames names = chooseOutputNames(run, std::string(rtrim(matched)));
 
   int inUnit = 0;
-  LineReader* in = nullptr;
-  if (opt.input != InputKind::Xp) {
+  EventInput input;
+  std::unique_ptr<FileBytes> bytes;
+  if (opt.input == InputKind::Xp) {
+    // The binary file is read by position, not through the unit table: make
+    // sure that no output replaces it.
+    run.units.protectInput(path);
+    bytes = std::make_unique<FileBytes>(path);
+    input.bytes = bytes.get();
+  } else {
     inUnit = run.units.openInput(path);
-    if (run.units.input(inUnit).bytes().empty()) refuseEmpty(run, path);
-    in = &run.units.input(inUnit).lines();
-    run.LINENO = 0;
+    if (run.units.input(inUnit).bytes().empty()) refuseEmpty(path);
+    input.lines = &run.units.input(inUnit).lines();
   }
-
-  // The XP reader opens its file itself, after the outputs: make sure that
-  // none of them replaces it.
-  if (opt.input == InputKind::Xp) run.units.protectInput(path);
 
   const bool wbnm = opt.input == InputKind::Wbnm;
-  for (int e = 1; e <= nev; ++e) {
-    run.event = e;
+  for (int e = 1; e <= events; ++e) {
     int mainUnit = run.units.openOutput(names.main[static_cast<size_t>(e - 1)]);
     int localUnit = wbnm ? run.units.openOutput(names.local[static_cast<size_t>(e - 1)]) : 0;
-    run.console.para("Converting...");
-    run.store.resetEvent();
-    run.axis.rowTimes.clear();
-    run.store.T.clear();
-    readEvent(run, in, path, e);
-    timebase(run);
-    writeOutput(run, run.units.output(mainUnit), wbnm ? &run.units.output(localUnit) : nullptr);
-    run.units.closer(mainUnit);
-    if (wbnm) run.units.closer(localUnit);
+    convertEvent(run, input, e, run.units.output(mainUnit),
+                 wbnm ? &run.units.output(localUnit) : nullptr);
+    run.units.close(mainUnit);
+    if (wbnm) run.units.close(localUnit);
   }
-  if (inUnit) run.units.closer(inUnit);
-  if (opt.multiEvent) writeEventSummary(run, std::string(rtrim(matched)));
+  if (inUnit) run.units.close(inUnit);
+  if (opt.multiEvent) {
+    const std::string matchedName(rtrim(matched));
+    int unit = run.units.openOutput(eventSummaryName(matchedName));
+    writeEventSummary(run.locations, run.eventNames,
+                      opt.hours && opt.output == OutputForm::Csv, run.units.output(unit));
+    run.units.close(unit);
+  }
+}
+
+void writeGroupSummary(Run& run, const std::string& pattern, const std::string& firstFile) {
+  int unit = run.units.openOutput(groupSummaryName(pattern, firstFile));
+  writeGroupSummary(run.locations, run.group, groupSummaryNamesFiles(pattern), run.fileNames,
+                    run.units.output(unit));
+  run.units.close(unit);
 }
 
 void runGroups(Run& run) {
-  const Options& opt = run.opt;
+  const Options& opt = run.options;
   for (size_t g = 0; g < opt.files.size(); ++g) {
     run.group = static_cast<int>(g) + 1;
     const std::string pattern(rtrim(opt.files[g]));
@@ -207,15 +190,14 @@ void runGroups(Run& run) {
     size_t next = 0;
     for (;;) {
       if (opt.multiRafts && !eventFileExists(run))
-        run.fatal("ERROR - File " + std::string(rtrim(opt.eventFile)) + " does not exist.");
-      if (found.status == SearchStatus::OutOfMemory) {
-        run.console.line(std::string(" ERROR - Out of memory.  Contact ") + supportEmail());
-        run.stop();
-      }
-      if (found.status == SearchStatus::Failed) {
-        run.console.line(" ERROR - Invalid file or pathname specified");
-        run.stop();
-      }
+        throw ConversionError("ERROR - File " + std::string(rtrim(opt.eventFile)) +
+                              " does not exist.");
+      if (found.status == SearchStatus::OutOfMemory)
+        throw ConversionError(std::string(" ERROR - Out of memory.  Contact ") + supportEmail(),
+                              ConversionError::Start::OnCurrentLine);
+      if (found.status == SearchStatus::Failed)
+        throw ConversionError(" ERROR - Invalid file or pathname specified",
+                              ConversionError::Start::OnCurrentLine);
       if (next >= found.names.size()) break;
       const std::string& matched = found.names[next++];
       convertFile(run, found.folder, matched);
@@ -224,7 +206,7 @@ void runGroups(Run& run) {
     }
     // A group that matched nothing has no peaks to report.
     if (converted && !opt.multiEvent && opt.input != InputKind::Rows)
-      writeGroupSummary(run, run.group, pattern, firstFile);
+      writeGroupSummary(run, pattern, firstFile);
   }
   run.console.para("Finished.");
 }
@@ -234,24 +216,49 @@ void runGroups(Run& run) {
 int runProgram(const std::vector<std::string>& args, Console& console) {
   Run run(console);
   try {
-    try {
-      parseCommandLine(run, args);
-      runGroups(run);
-      if (!run.opt.batch) exits(console, run.units, 0);
-      run.units.closeAll();
-    } catch (const WriteFailure& failure) {
-      run.fatal(
-          "ERROR - Could not write output file " + failure.name + ": " +
-          (failure.reason.empty() ? std::string(std::strerror(failure.error)) : failure.reason));
-    } catch (const std::bad_alloc&) {
-      run.fatal("ERROR - Could not allocate enough memory (RAM).");
+    if (const std::optional<int> status = parseCommandLine(run, args)) {
+      console.flush();
+      return *status;
     }
-  } catch (const RunEnd& end) {
-    console.flush();
-    return end.status;
+    run.csvColumnLimit = run.options.columnLimit;
+    runGroups(run);
+    run.units.closeAll();
+    if (!run.options.batch) {
+      console.newline();
+      console.line("Press Enter to Close");
+      console.waitForEnter();
+    }
+  } catch (const ConversionError& error) {
+    return reportFailure(error, console, run.units);
+  } catch (const std::bad_alloc&) {
+    return reportFailure(ConversionError("ERROR - Could not allocate enough memory (RAM)."),
+                         console, run.units);
   }
   console.flush();
   return 0;
+}
+
+int reportFailure(const ConversionError& error, Console& console, UnitTable& units) {
+  if (!error.notice().empty()) {
+    console.line(error.notice());
+    console.pause();  // nobody to answer: carry on as if Enter was pressed
+  }
+  if (error.start() == ConversionError::Start::AfterBlankLine) console.newline();
+  console.line(error.what());
+  units.closeAll();
+  switch (error.close()) {
+    case ConversionError::Close::PromptAfterBlankLine:
+      console.newline();
+      [[fallthrough]];
+    case ConversionError::Close::PromptDirectly:
+      console.line("Press Enter to Close");
+      console.waitForEnter();
+      break;
+    case ConversionError::Close::WithoutPrompt:
+      break;
+  }
+  console.flush();
+  return 1;
 }
 
 }  // namespace quorvet

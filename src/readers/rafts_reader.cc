@@ -1,21 +1,6 @@
-// XP-RAFTS .loc / .tot hydrographs.
-//
-//   header      storm number, subcatchments, time increments N, increment
-//               (minutes), in free form
-//   per hydrograph:
-//     name line   the name in columns 11-110
-//     value lines ceil(N / 5) lines of five fixed-width fields; the width
-//                 (20, 16 or 12) follows from the length of the first line
-//
-// Without -mr the whole file is one storm and its hydrographs run to the end
-// of the file. With -mr the file is a sequence of such blocks, measured
-// beforehand by the multi-event set-up (run.storms), and each call reads one.
-// Value j of a hydrograph stands at j increments (the first not at zero).
-#include <algorithm>
-#include <cstring>
+#include "readers/rafts_reader.h"
 
-#include "driver/run.h"
-#include "readers/readers.h"
+#include "support/conversion_error.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
 #include "support/text.h"
@@ -25,6 +10,7 @@ namespace quorvet {
 namespace {
 
 constexpr int kFieldsPerLine = 5;
+constexpr size_t kNameColumn = 10;
 
 int fieldWidth(std::string_view firstValueLine) {
   const size_t length = rtrim(firstValueLine).size();
@@ -33,73 +19,48 @@ int fieldWidth(std::string_view firstValueLine) {
   return 12;
 }
 
-// One fixed-width number field: blanks anywhere in it are ignored and a
-// field of blanks (or beyond the end of a short line) is 0.0.
-bool readField(std::string_view line, size_t from, int width, float& value) {
-  const size_t end = std::min(line.size(), from + static_cast<size_t>(width));
-  size_t first = from;
-  while (first + 8 <= end && std::memcmp(line.data() + first, "        ", 8) == 0) first += 8;
-  while (first < end && line[first] == ' ') ++first;
-  if (first >= end) {  // blanks, or beyond the end of a short line
-    value = 0.0f;
-    return true;
-  }
-  // Nearly always one plain number, right-aligned: read in place.
-  const char* const stop = line.data() + end;
-  const char* after = quickReal(line.data() + first, stop, value);
-  while (after && after < stop && *after == ' ') ++after;
-  if (after == stop) return true;
-  char packed[32];
-  size_t n = 0;
-  for (size_t i = first; i < end; ++i)
-    if (line[i] != ' ') packed[n++] = line[i];
-  return parseReal(std::string_view(packed, n), value);
-}
-
 class RaftsReader {
  public:
-  RaftsReader(Run& run, LineReader& in, int event) : run_(run), in_(in), event_(event) {}
+  RaftsReader(LineReader& in, const ReaderContext& context) : in_(in), context_(context) {}
 
-  void read() {
-    readHeader();
-    const RaftsStorm* storm = nullptr;
-    if (run_.opt.multiEvent) {
-      storm = &run_.storms[static_cast<size_t>(event_ - 1)];
+  void read(const RaftsStorm* storm, int stormNumber) {
+    readHeader(storm == nullptr);
+    if (storm) {
       increments_ = storm->increments;
       increment_ = storm->increment;
     }
     for (;;) {
-      if (storm && (in_.atEnd() || run_.LINENO == storm->lastLine)) {
-        run_.console.line("...Finished Extracting Data for storm: " + ainteger(event_));
+      if (storm && (in_.atEnd() || in_.lineNumber() == storm->lastLine)) {
+        context_.console.line("...Finished Extracting Data for storm: " + intText(stormNumber));
         return;
       }
       if (!storm && in_.atEnd()) return;
       readHydrograph();
-      if (!storm) run_.console.line("...Finished Extracting Data");
+      if (!storm) context_.console.line("...Finished Extracting Data");
     }
   }
 
  private:
   // The next line; a missing line is a read failure at its number.
   std::string_view next() {
-    ++run_.LINENO;
     std::string_view line;
-    if (!in_.next(line)) run_.readFailure();
+    if (!in_.next(line)) failAtLine(in_.lineNumber() + 1);
     return line;
   }
 
-  void readHeader() {
+  void readHeader(bool sizesTheFile) {
     ListReader list(next());
     int storm = 0, catchments = 0;
     if (!list.readInt(storm) || !list.readInt(catchments) || !list.readInt(increments_) ||
         !list.readReal(increment_))
-      run_.readFailure();
+      failAtLine(in_.lineNumber());
     // The header sizes every hydrograph; a count beyond the store is refused
-    // before anything is allocated from it.
-    if (!run_.opt.multiEvent && (increments_ < 1 || increments_ > kMaxValues))
-      run_.fatal("ERROR - The header at line " + ainteger(run_.LINENO) + " of " + run_.inputName +
-                 " gives " + ainteger(increments_) + " time increments; 1 to " +
-                 ainteger(kMaxValues) + " are allowed.");
+    // before anything is allocated from it. Storm blocks were checked when
+    // they were measured.
+    if (sizesTheFile && (increments_ < 1 || increments_ > kMaxValues))
+      throw ConversionError("ERROR - The header at line " + intText(in_.lineNumber()) + " of " +
+                            context_.fileName + " gives " + intText(increments_) +
+                            " time increments; 1 to " + intText(kMaxValues) + " are allowed.");
   }
 
   void readHydrograph() {
@@ -107,42 +68,90 @@ class RaftsReader {
     std::string_view line = next();  // the first value line sets the field width
     const int width = fieldWidth(line);
 
-    if (run_.store.NTS() >= kMaxSeries) run_.fatal(limitMessage("RAFTS", "time-series allowed."));
-    Series& s = run_.store.append();
-    s.id = std::string(
-        rtrim(cut(nameLine.size() > 10 ? nameLine.substr(10) : std::string_view(), kNameLength)));
-    s.nval = increments_;
-    run_.console.line("...Reading RAFTS Hydrograph: " + s.id + " (5g" + ainteger(width) +
-                      " format)...");
+    SeriesStore& store = context_.store;
+    if (store.seriesCount() >= kMaxSeries)
+      throw ConversionError(limitMessage("RAFTS", "time-series allowed."));
+    Series& s = store.append();
+    s.name = std::string(rtrim(cut(
+        nameLine.size() > kNameColumn ? nameLine.substr(kNameColumn) : std::string_view(),
+        kNameLength)));
+    s.valueCount = increments_;
+    context_.console.line("...Reading RAFTS Hydrograph: " + s.name + " (5g" + intText(width) +
+                          " format)...");
 
     const size_t count = static_cast<size_t>(increments_);
-    s.s.resize(count);
+    s.values.resize(count);
     if (count > 0) {
-      s.ts = increment_;
-      s.te = static_cast<float>(count) * increment_;
+      s.firstTime = increment_;
+      s.lastTime = static_cast<float>(count) * increment_;
     }
-    // Times in hours are for .ts2 only; other forms take them from the axis.
-    if (run_.opt.output == OutputForm::Ts2) {
-      s.tts.resize(count);
-      for (size_t j = 0; j < count; ++j) s.tts[j] = static_cast<float>(j + 1) * increment_ / 60.0f;
+    if (context_.keepHourTimes) {
+      s.hourTimes.resize(count);
+      for (size_t j = 0; j < count; ++j)
+        s.hourTimes[j] = static_cast<float>(j + 1) * increment_ / 60.0f;
     }
     for (size_t j = 0; j < count; ++j) {
       const size_t field = j % kFieldsPerLine;
       if (field == 0 && j > 0) line = next();
-      if (!readField(line, field * static_cast<size_t>(width), width, s.s[j])) run_.readFailure();
+      const size_t from = field * static_cast<size_t>(width);
+      if (!parseFixedField(fieldAt(line, from, static_cast<size_t>(width)), s.values[j]))
+        failAtLine(in_.lineNumber());
     }
-    registerpeaks(run_, run_.store.NTS(), "RAFTS");
+    recordPeaks(context_, store.seriesCount(), "RAFTS");
   }
 
-  Run& run_;
   LineReader& in_;
-  const int event_;
-  int increments_ = 0;      // N
+  const ReaderContext& context_;
+  int increments_ = 0;
   float increment_ = 0.0f;  // minutes
 };
 
 }  // namespace
 
-void readRafts(Run& run, LineReader& in, int event) { RaftsReader(run, in, event).read(); }
+void readRafts(LineReader& in, const ReaderContext& context, const RaftsStorm* storm,
+               int stormNumber) {
+  RaftsReader(in, context).read(storm, stormNumber);
+}
+
+std::vector<RaftsStorm> measureRaftsStorms(LineReader& in, const std::string& fileName) {
+  std::vector<RaftsStorm> storms;
+  std::string_view line;
+  while (in.next(line)) {
+    const int header = in.lineNumber();
+    int number = 0;
+    RaftsStorm storm;
+    ListReader list(line);
+    if (!list.readInt(number) || !list.readInt(storm.catchments) ||
+        !list.readInt(storm.increments) || !list.readReal(storm.increment))
+      failAtLine(header);
+    const std::string where = " at line " + intText(header) + " of " + fileName;
+    const int expected = static_cast<int>(storms.size()) + 1;
+    if (number != expected)
+      throw ConversionError("ERROR - Storm number " + intText(number) + where +
+                            " is out of order: storm " + intText(expected) +
+                            " expected, as storms are numbered 1, 2, 3, ... in file order.");
+    if (storm.catchments < 0)
+      throw ConversionError("ERROR - The header of storm " + intText(number) + where + " gives " +
+                            intText(storm.catchments) + " subcatchments.");
+    if (storm.increments < 1 || storm.increments > kMaxValues)
+      throw ConversionError("ERROR - The header of storm " + intText(number) + where + " gives " +
+                            intText(storm.increments) + " time increments; 1 to " +
+                            intText(kMaxValues) + " are allowed.");
+    // A name line and ceil(N / 5) value lines.
+    const int64_t linesPerHydrograph = 1 + (storm.increments + 4) / 5;
+    const int64_t last = header + storm.catchments * linesPerHydrograph;
+    while (in.lineNumber() < last && in.next(line)) {
+    }
+    if (in.lineNumber() < last)
+      throw ConversionError("ERROR - Storm " + intText(number) + " of " + fileName +
+                            " ends early: its header at line " + intText(header) + " announces " +
+                            intText(storm.catchments) + " hydrographs of " +
+                            intText(storm.increments) + " values, up to line " + intText(last) +
+                            ", but the file ends at line " + intText(in.lineNumber()) + ".");
+    storm.lastLine = static_cast<int>(last);
+    storms.push_back(storm);
+  }
+  return storms;
+}
 
 }  // namespace quorvet

@@ -1,29 +1,12 @@
-// URBS .q files: one column per location, one row per time step.
-//
-//   DATA PARAMETERS : ... Locations = N ... Values = V ...
-//   ------------                   (a rule of at least 12 dashes)
-//   names line                     N fields of 9 characters
-//   [types line]                   "Calc" or "Recd" per column
-//   any lines that are not data
-//   V rows                         time (hours) and N values, free form; a row
-//                                  may run on over several lines
-//
-// With -date each row begins with a 25-character date-time text such as
-// "Mon Jan 02 2006 15:04" and its values follow from character 26 on; the
-// names then stand after 25 characters too. Row times become minutes after
-// the first row.
-//
-// A value that cannot be read is reported at the line of the file where it
-// stands, also inside a row that runs over several lines.
+#include "readers/urbs_reader.h"
+
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
-#include "readers/reader_support.h"
-#include "readers/readers.h"
+#include "support/build_info.h"
+#include "support/conversion_error.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
-#include "support/termination.h"
 #include "support/text.h"
 
 namespace quorvet {
@@ -34,16 +17,11 @@ constexpr size_t kFieldWidth = 9;
 constexpr size_t kTypesSkip = 19;  // types, and names read again, without -date
 constexpr size_t kDateWidth = 25;  // date-time text of a -date row
 
-std::string_view field(std::string_view line, size_t from, size_t width) {
-  if (from >= line.size()) return {};
-  return line.substr(from, width);
-}
-
 std::vector<std::string> fields(std::string_view line, size_t skip, int count) {
   std::vector<std::string> out(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i)
     out[static_cast<size_t>(i)] =
-        std::string(rtrim(field(line, skip + static_cast<size_t>(i) * kFieldWidth, kFieldWidth)));
+        std::string(rtrim(fieldAt(line, skip + static_cast<size_t>(i) * kFieldWidth, kFieldWidth)));
   return out;
 }
 
@@ -60,12 +38,12 @@ int occurrences(std::string_view line, std::string_view word) {
 }
 
 // Days before a year since 1900, and the calendar rules of the dates.
-bool leapyear(int y) { return y % 400 == 0 || (y % 4 == 0 && y % 100 != 0); }
+bool isLeapYear(int y) { return y % 400 == 0 || (y % 4 == 0 && y % 100 != 0); }
 
-int daysinmonth(int m, int y) {
+int daysInMonth(int m, int y) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (m < 1 || m > 12) return 0;
-  if (m == 2 && leapyear(y)) return 29;
+  if (m == 2 && isLeapYear(y)) return 29;
   return kDays[m - 1];
 }
 
@@ -78,7 +56,8 @@ long long daysBefore(int year) {
 
 class UrbsReader {
  public:
-  UrbsReader(Run& run, LineReader& in) : run_(run), in_(in), date_(run.opt.date) {}
+  UrbsReader(LineReader& in, const ReaderContext& context, bool datedRows)
+      : in_(in), context_(context), date_(datedRows) {}
 
   void read() {
     std::string_view line;
@@ -89,31 +68,27 @@ class UrbsReader {
     findFirstRow(line);
     readRows(line);
 
-    for (int n = 1; n <= run_.store.NTS(); ++n) {
-      Series& s = run_.store.at(n);
-      s.id = std::string(trimf(s.id));
+    SeriesStore& store = context_.store;
+    for (int n = 1; n <= store.seriesCount(); ++n) {
+      Series& s = store.at(n);
+      s.name = std::string(trim(s.name));
     }
-    for (int n = 1; n <= run_.store.NTS(); ++n) registerpeaks(run_, n, "URBS");
-    run_.console.line("...Finished Extracting Data");
+    for (int n = 1; n <= store.seriesCount(); ++n) recordPeaks(context_, n, "URBS");
+    context_.console.line("...Finished Extracting Data");
   }
 
  private:
-  bool next(std::string_view& line) {
-    ++run_.LINENO;
-    return in_.next(line);
-  }
   void required(std::string_view& line) {
-    if (!next(line)) run_.readFailure();
+    if (!in_.next(line)) failAtLine(in_.lineNumber() + 1);
   }
-  [[noreturn]] void stopWith(const std::string& message) {
-    run_.console.line(message);
-    run_.stop();
+  [[noreturn]] static void stopWith(const std::string& message) {
+    throw ConversionError(message, ConversionError::Start::OnCurrentLine);
   }
 
   void findParameterLine(std::string_view& line) {
     for (;;) {
-      if (!next(line)) run_.fatal("ERROR - Could not find \"DATA PARAMETERS :\" line");
-      if (asame(field(line, 0, 17), "DATA PARAMETERS :")) return;
+      if (!in_.next(line)) throw ConversionError("ERROR - Could not find \"DATA PARAMETERS :\" line");
+      if (sameName(fieldAt(line, 0, 17), "DATA PARAMETERS :")) return;
     }
   }
 
@@ -137,19 +112,20 @@ class UrbsReader {
     v_ = count(line, "Values =", "Values=");
     if (n_ < 1 || v_ < 1)
       stopWith("ERROR - Could not read number of locations and/or values from URBS .q file.");
-    run_.console.para("Number of Hydrographs: " + ainteger(n_));
-    run_.console.line("Number of Values:      " + ainteger(v_));
-    if (n_ > kMaxSeries) run_.fatal(limitMessage("URBS", "time-series allowed."));
+    context_.console.para("Number of Hydrographs: " + intText(n_));
+    context_.console.line("Number of Values:      " + intText(v_));
+    if (n_ > kMaxSeries) throw ConversionError(limitMessage("URBS", "time-series allowed."));
     if (v_ > kMaxValues)
-      run_.fatal("ERROR - Too many values in " + run_.inputName + " at line " +
-                 ainteger(run_.LINENO) + ": " + ainteger(v_) + " per location, at most " +
-                 ainteger(kMaxValues) + " are allowed.");
+      throw ConversionError("ERROR - Too many values in " + context_.fileName + " at line " +
+                            intText(in_.lineNumber()) + ": " + intText(v_) +
+                            " per location, at most " + intText(kMaxValues) + " are allowed.");
   }
 
   void findRule(std::string_view& line) {
     for (;;) {
-      if (!next(line))
-        run_.fatal("ERROR - Could not find \"---------------\" line above hydrograph locations");
+      if (!in_.next(line))
+        throw ConversionError(
+            "ERROR - Could not find \"---------------\" line above hydrograph locations");
       if (line.find("------------") != std::string_view::npos) return;
     }
   }
@@ -158,8 +134,7 @@ class UrbsReader {
     const size_t typesSkip = date_ ? kDateWidth : kTypesSkip;
     required(line);
     std::vector<std::string> names =
-        date_ ? fields(line, kDateWidth, n_) : fields(trimf(line), 0, n_);
-    std::vector<std::string> types;
+        date_ ? fields(line, kDateWidth, n_) : fields(trim(line), 0, n_);
 
     required(line);
     const bool typesLine =
@@ -167,57 +142,51 @@ class UrbsReader {
     if (!typesLine) {
       // Already the first row (or a line before it): look at it again.
       in_.back();
-      --run_.LINENO;
     } else {
       const int nCalc = occurrences(line, "Calc"), nRecd = occurrences(line, "Recd");
       if (nCalc + nRecd != n_) {
-        run_.console.para(
+        Console& console = context_.console;
+        console.para(
             "WARNING - Number of timeseries not equal to not find \"Locations\", trying again.");
         n_ = nCalc + nRecd;
-        run_.console.para("nCalc hydrographs = " + ainteger(nCalc));
-        run_.console.para("nRecd hydrographs = " + ainteger(nRecd));
-        if (n_ > kMaxSeries) run_.fatal(limitMessage("URBS", "time-series allowed."));
-        types = fields(line, typesSkip, n_);
-        for (std::string& t : types) t = std::string(trimf(t));
+        console.para("nCalc hydrographs = " + intText(nCalc));
+        console.para("nRecd hydrographs = " + intText(nRecd));
+        if (n_ > kMaxSeries) throw ConversionError(limitMessage("URBS", "time-series allowed."));
+        std::vector<std::string> types = fields(line, typesSkip, n_);
+        for (std::string& t : types) t = std::string(trim(t));
         // The names line again, read in the columns of the types.
         in_.back();
         in_.back();
-        --run_.LINENO;
         required(line);
         names = fields(line, typesSkip, n_);
         for (int i = 0; i < n_; ++i) {
           const std::string& type = types[static_cast<size_t>(i)];
           std::string& name = names[static_cast<size_t>(i)];
-          if (!asame(type, "Calc")) name = std::string(trimf(name)) + " - " + type;
+          if (!sameName(type, "Calc")) name = std::string(trim(name)) + " - " + type;
         }
       }
     }
 
-    SeriesStore& store = run_.store;
-    for (int i = 0; i < n_; ++i) {
-      Series& s = store.append();
-      s.id = std::move(names[static_cast<size_t>(i)]);
-      if (!types.empty()) s.type = types[static_cast<size_t>(i)];
-    }
+    SeriesStore& store = context_.store;
+    for (int i = 0; i < n_; ++i) store.append().name = std::move(names[static_cast<size_t>(i)]);
   }
 
   bool isFirstRow(std::string_view line) const {
-    if (line.find("--") != std::string_view::npos || blankLine(line)) return false;
-    if (!date_) return numberLineWithoutTabs(line);
+    if (line.find("--") != std::string_view::npos || isBlankLine(line)) return false;
+    if (!date_) return startsLikeNumberPastBlanks(line);
     for (std::string_view word : {"Catchment", "Dav", "Urbanised"})
       if (line.find(word) != std::string_view::npos) return false;
-    return numberLineWithoutTabs(field(line, kDateWidth - 1, std::string_view::npos));
+    return startsLikeNumberPastBlanks(fieldAt(line, kDateWidth - 1, std::string_view::npos));
   }
 
   void findFirstRow(std::string_view& line) {
     for (;;) {
-      if (!next(line)) stopWith("ERROR - Failed to find any hydrograph data in URBS .q file");
+      if (!in_.next(line)) stopWith("ERROR - Failed to find any hydrograph data in URBS .q file");
       if (isFirstRow(line)) break;
     }
-    run_.console.para("Reading URBS hydrographs...");
+    context_.console.para("Reading URBS hydrographs...");
     in_.back();
-    --run_.LINENO;
-    run_.console.para("RnVal = " + ainteger(v_));
+    context_.console.para("RnVal = " + intText(v_));
   }
 
   // Reads one value of a row that may run on over the following lines: a
@@ -227,8 +196,8 @@ class UrbsReader {
     for (;;) {
       const size_t from = list.position();
       if (list.readReal(value)) return;
-      if (from == 0 || !restIsSeparator(line.substr(from))) badLine(run_, in_);
-      if (!in_.next(line)) run_.readFailure();
+      if (from == 0 || !restIsSeparator(line.substr(from))) failAtLine(in_.lineNumber());
+      if (!in_.next(line)) failAtLine(in_.lineNumber() + 1);
       list = ListReader(line);
     }
   }
@@ -246,54 +215,52 @@ class UrbsReader {
   }
 
   void readRows(std::string_view& line) {
-    SeriesStore& store = run_.store;
+    SeriesStore& store = context_.store;
     const size_t v = static_cast<size_t>(v_);
-    for (int n = 1; n <= n_; ++n) store.at(n).s.reserve(v);
-    store.T.resize(v);
+    for (int n = 1; n <= n_; ++n) store.at(n).values.reserve(v);
+    store.sharedTimes.resize(v);
     std::vector<float> hours(v);
-    if (date_) store.DATE_STR.assign(v, std::string());
     double firstHours = 0;
     for (size_t j = 0; j < v; ++j) {
       required(line);
       if (date_) {
-        std::string date(field(line, 0, kDateWidth));
+        std::string date(fieldAt(line, 0, kDateWidth));
         date.resize(kDateWidth, ' ');
-        ListReader list(field(line, kDateWidth, std::string_view::npos));
+        ListReader list(fieldAt(line, kDateWidth, std::string_view::npos));
         for (int n = 1; n <= n_; ++n) {
           float q = 0;
-          if (!list.readReal(q)) badLine(run_, in_);
-          store.at(n).s.push_back(q);
+          if (!list.readReal(q)) failAtLine(in_.lineNumber());
+          store.at(n).values.push_back(q);
         }
-        const double h = datestrtohours(date);
+        const double h = hoursSince1900(date);
         if (j == 0) firstHours = h;
-        run_.console.line("j = " + ainteger(static_cast<long long>(j + 1)) +
+        context_.console.line("j = " + intText(static_cast<long long>(j + 1)) +
                           " datestr = " + std::string(rtrim(date)));
-        store.T[j] = static_cast<float>((h - firstHours) * 60.0);
+        store.sharedTimes[j] = static_cast<float>((h - firstHours) * 60.0);
         hours[j] = static_cast<float>(h - firstHours);
-        store.DATE_STR[j] = std::move(date);
       } else {
         ListReader list(line);
         readRunOn(list, line, hours[j]);
         for (int n = 1; n <= n_; ++n) {
           float q = 0;
           readRunOn(list, line, q);
-          store.at(n).s.push_back(q);
+          store.at(n).values.push_back(q);
         }
-        store.T[j] = hours[j] * 60.0f;
+        store.sharedTimes[j] = hours[j] * 60.0f;
       }
     }
     for (int n = 1; n <= n_; ++n) {
       Series& s = store.at(n);
-      s.nval = v_;
-      s.ts = store.T.front();
-      s.te = store.T.back();
+      s.valueCount = v_;
+      s.firstTime = store.sharedTimes.front();
+      s.lastTime = store.sharedTimes.back();
       // Times in hours are for .ts2 only; other forms take them from the axis.
-      if (run_.opt.output == OutputForm::Ts2) s.tts = hours;
+      if (context_.keepHourTimes) s.hourTimes = hours;
     }
   }
 
   // Hours from 1900-01-01 00:00 to the date-time text of a -date row.
-  double datestrtohours(const std::string& date) {
+  static double hoursSince1900(const std::string& date) {
     const std::string shown(rtrim(date));
     auto number = [&](size_t from, size_t width) {
       int value = 0;
@@ -309,14 +276,14 @@ class UrbsReader {
                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     int month = 0;
     for (int m = 1; m <= 12 && month == 0; ++m)
-      if (asame(std::string_view(date).substr(4, 3), kMonths[m - 1])) month = m;
+      if (sameName(std::string_view(date).substr(4, 3), kMonths[m - 1])) month = m;
     if (month == 0) stopWith("ERROR - Unable to extract month from URBS date:" + shown);
     const int day = number(8, 2), hour = number(16, 2), minute = number(19, 2);
 
     // Whole days and hours are exact in any precision; the minutes are
     // taken as a single-precision fraction of an hour.
     long long days = daysBefore(year);
-    for (int m = 1; m < month; ++m) days += daysinmonth(m, year);
+    for (int m = 1; m < month; ++m) days += daysInMonth(m, year);
     double hours = static_cast<double>(days) * 24.0;
     hours += static_cast<float>(day - 1) * 24.0f;
     hours += static_cast<float>(hour);
@@ -324,15 +291,17 @@ class UrbsReader {
     return hours;
   }
 
-  Run& run_;
   LineReader& in_;
+  const ReaderContext& context_;
   const bool date_;
-  int n_ = 0;  // N, locations
-  int v_ = 0;  // V, rows
+  int n_ = 0;  // locations
+  int v_ = 0;  // rows
 };
 
 }  // namespace
 
-void readUrbs(Run& run, LineReader& in) { UrbsReader(run, in).read(); }
+void readUrbs(LineReader& in, const ReaderContext& context, bool datedRows) {
+  UrbsReader(in, context, datedRows).read();
+}
 
 }  // namespace quorvet

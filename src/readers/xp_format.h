@@ -24,26 +24,26 @@
 // Logical order
 //   header 1  header_text1 char[80]
 //   header 2  header_text2 char[80]
-//   header 3  header_day int32, header_time real(*)
+//   header 3  startDay int32, startTime real(*)
 //   header 4  header_text3 char[80]
 //   header 5  header_text4 char[80]
-//   header 6  SOURCE char[20], location_count int32, pollutant_count int32,
-//             source_real real(*)
-//   names     block file: ONE record of location_count names, KJN char[16]
+//   header 6  source char[20], locationCount int32, pollutantCount int32,
+//             sourceReal real(*)
+//   names     block file: ONE record of locationCount names, locationNames char[16]
 //               in layouts 1 and 3, KIN char[10] in 2, 4 and 5 (a KIN name is
-//               kept as KJN padded with 6 blanks);
-//             per-value file: location_count records of one char[16] name
-//   if pollutant_count >= 1, one record each:
-//             PNAME char[16] x P, PUNIT char[16] x P, NDIM int32 x P
+//               kept as locationNames padded with 6 blanks);
+//             per-value file: locationCount records of one char[16] name
+//   if pollutantCount >= 1, one record each:
+//             pollutantNames char[16] x P, pollutantUnits char[16] x P, pollutantDimensions int32 x P
 //   closing   one real(*)
 //   steps     up to the end of the file, each in block or per-value form:
-//     block       day_code int32, day_seconds, step_value, flows x N:
+//     block       dayCode int32, seconds, stepValue, flows x N:
 //                   layouts 1, 3: real64, real64, real64 x N
 //                   layouts 2, 4: real32, real64, real32 x N  (mixed widths)
 //                   layout 5:     real32, real32, real32 x N
-//     per-value   record day_code int32, day_seconds, step_value (real64 in
+//     per-value   record dayCode int32, seconds, stepValue (real64 in
 //                 1 and 3, real32 otherwise); then for each location a record
-//                 of its flow and pollutant_count records of one
+//                 of its flow and pollutantCount records of one
 //                 concentration each (real64 in 1 and 3, real32 otherwise)
 //
 // Layout 5 opaque words: 1 before header 1, 2 before each of headers 2..6,
@@ -51,15 +51,15 @@
 // step; none before per-name records, pollutant records or per-value steps.
 //
 // Forms
-//   A file is a block file when source_real > 0 or SOURCE is "rafts"
+//   A file is a block file when sourceReal > 0 or source is "rafts"
 //   (case-sensitive, trailing blanks ignored); otherwise a per-value file.
 //   Names are read in list form for a block file, one per record otherwise.
-//   Steps are read in block form while source_real > 0, or while SOURCE is
-//   "rafts" and no block-form step of the pass so far had |day_code| >=
+//   Steps are read in block form while sourceReal > 0, or while source is
+//   "rafts" and no block-form step of the pass so far had |dayCode| >=
 //   100000000 (the day-code switch); otherwise in per-value form.
 //
-// Status of every read: 0 success, negative at the end of the file (also
-// when it ends inside a record), positive for any other failure.
+// Every read gives a status (XpStatus): the end of the file (also when it
+// ends inside a record) is told apart from the other failures.
 #pragma once
 
 #include <cstddef>
@@ -67,35 +67,38 @@
 #include <string>
 #include <vector>
 
+#include "support/byte_source.h"
+
 namespace quorvet {
 
-constexpr int kXpOk = 0;
-constexpr int kXpEndOfFile = -1;
-constexpr int kXpShortRecord = 1;  // a read asked for more than the record holds
-constexpr int kXpBadFraming = 2;   // a negative or unmatched record length
-constexpr int kXpReadError = 3;    // the system could not read the file
-constexpr int kXpBadCount = 4;     // a negative count of names or pollutants
+enum class XpStatus {
+  Ok,
+  EndOfFile,    // also a file that ends inside a record
+  ShortRecord,  // a read asked for more than the record holds
+  BadFraming,   // a negative or unmatched record length
+  ReadError,    // the system could not read the file
+  BadCount,     // a negative count of names or pollutants
+  Implausible,  // header values no file of the layout can hold
+};
+
+/// True for the status of a file that simply ended.
+inline bool isEnd(XpStatus status) { return status == XpStatus::EndOfFile; }
 
 constexpr int kXpNoLayout = 0;
 
 /// True for the record-framed layouts (3 and 4).
-inline bool xpframed(int layout) { return layout == 3 || layout == 4; }
+inline bool isFramedLayout(int layout) { return layout == 3 || layout == 4; }
 /// Width in bytes of the reals marked (*) above.
-inline int xprealwidth(int layout) { return layout == 1 || layout == 3 ? 8 : 4; }
+inline int xpRealWidth(int layout) { return layout == 1 || layout == 3 ? 8 : 4; }
 
-/// A read-only connection to one file: a buffered, bounds-checked byte
-/// source, read as a plain stream or as framed records.
-class XpConnection {
+/// Buffered, bounds-checked reading of a byte source as a plain stream or
+/// as framed records.
+class XpRecordReader {
  public:
-  XpConnection() = default;
-  ~XpConnection() { close(); }
-  XpConnection(const XpConnection&) = delete;
-  XpConnection& operator=(const XpConnection&) = delete;
+  XpRecordReader(ByteSource& bytes, bool framed);
+  XpRecordReader(const XpRecordReader&) = delete;
+  XpRecordReader& operator=(const XpRecordReader&) = delete;
 
-  /// Opens an existing regular file; false when it cannot be opened.
-  bool open(const std::string& path, bool framed);
-  void close();
-  bool isOpen() const { return fd_ >= 0; }
   bool framed() const { return framed_; }
   void setFramed(bool framed) { framed_ = framed; }
   void rewind();
@@ -120,16 +123,16 @@ class XpConnection {
   /// Bytes left in the record (framed) or in the file (stream).
   uint64_t left() const;
   /// True while the record being read has not failed.
-  bool ok() const { return status_ == kXpOk; }
-  int end();
+  bool ok() const { return status_ == XpStatus::Ok; }
+  XpStatus end();
 
  private:
-  void fail(int status);
+  void fail(XpStatus status);
   bool fill(size_t n);  // n contiguous bytes at pos_ in the buffer
   size_t take(void* to, size_t n);
   bool room(uint64_t n);  // n bytes left in the record, or fails
 
-  int fd_ = -1;
+  ByteSource& bytes_;
   bool framed_ = false;
   uint64_t size_ = 0;
   uint64_t pos_ = 0;
@@ -138,30 +141,29 @@ class XpConnection {
   size_t bufLen_ = 0;
   size_t readSize_ = SIZE_MAX;
   // The record being read.
-  int status_ = 0;
+  XpStatus status_ = XpStatus::Ok;
   bool inRecord_ = false;  // framed: a record's length has been read
   bool ioError_ = false;
   uint64_t recordEnd_ = 0;
   int32_t recordLength_ = 0;
 };
 
-/// What the six header records say, and what xpreadheader adds to them.
+/// What the six header records say, and what readXpHeader adds to them.
 struct XpHeader {
-  int32_t header_day = 0;
-  double header_time = 0;
-  std::string SOURCE;  // 20 characters as read
-  int32_t location_count = 0;
-  int32_t pollutant_count = 0;
-  double source_real = 0;
-  int header_status = 0;           // status of the sixth header record
-  std::vector<std::string> KJN;    // 16 characters each
-  std::vector<std::string> PNAME;  // 16 characters each
-  std::vector<std::string> PUNIT;  // 16 characters each
-  std::vector<int32_t> NDIM;
-  double closing_real = 0;
+  int32_t startDay = 0;
+  double startTime = 0;
+  std::string source;  // 20 characters as read
+  int32_t locationCount = 0;
+  int32_t pollutantCount = 0;
+  double sourceReal = 0;
+  std::vector<std::string> locationNames;    // 16 characters each
+  std::vector<std::string> pollutantNames;  // 16 characters each
+  std::vector<std::string> pollutantUnits;  // 16 characters each
+  std::vector<int32_t> pollutantDimensions;
+  double closingReal = 0;
 
-  bool rafts() const;
-  bool blockFile() const { return source_real > 0 || rafts(); }
+  bool fromRafts() const;
+  bool isBlockFile() const { return sourceReal > 0 || fromRafts(); }
 };
 
 /// The state of one reading pass: the day-code switch, off at its start.
@@ -171,40 +173,41 @@ struct XpPass {
 
 /// One time-step record.
 struct XpStep {
-  int32_t day_code = 0;
-  double day_seconds = 0;
-  double step_value = 0;
+  int32_t dayCode = 0;
+  double seconds = 0;
+  double stepValue = 0;
 };
 
-/// 0 for a plausible header; otherwise the status, or -1 when that was 0.
-int xpplausible(int status, int32_t location_count, int32_t pollutant_count, int32_t header_day,
-                double header_time, double source_real);
+/// Ok for a plausible header; otherwise `status`, or Implausible when that
+/// was Ok.
+XpStatus checkXpHeader(XpStatus status, int32_t locationCount, int32_t pollutantCount, int32_t startDay,
+                double startTime, double sourceReal);
 
 /// Reads the six header records of `layout` from the start of the file
-/// (the connection is rewound first); the status is that of record 6.
-int xpreadheaderrecords(XpConnection& c, int layout, XpHeader& h);
+/// (the reader is rewound first); the status is that of record 6.
+XpStatus readXpHeaderRecords(XpRecordReader& c, int layout, XpHeader& h);
 
 struct XpLayout {
   int layout = kXpNoLayout;  // 1..5, or kXpNoLayout
-  int32_t location_count = 0;
-  int32_t pollutant_count = 0;
+  int32_t locationCount = 0;
+  int32_t pollutantCount = 0;
 };
 
 /// The first of the layouts 1..5 whose header records are plausible.
-XpLayout xpdetectlayout(const std::string& path);
+XpLayout detectXpLayout(ByteSource& bytes);
 
 /// Rewinds and reads the whole header: the six records, the names, the
-/// pollutant records and the closing real. The connection is left at the
-/// first time-step record.
-int xpreadheader(XpConnection& c, int layout, XpHeader& h);
+/// pollutant records and the closing real. The reader is left at the first
+/// time-step record.
+XpStatus readXpHeader(XpRecordReader& c, int layout, XpHeader& h);
 
 /// True when the next step of this pass is read in block form.
-bool xpblockform(const XpHeader& h, const XpPass& pass);
+bool readsBlockForm(const XpHeader& h, const XpPass& pass);
 
 /// Reads the next time-step record. Its flows go to `flows` (one per
 /// location), or are skipped when it is null. Concentrations of per-value
 /// records are always skipped.
-int xpreadstep(XpConnection& c, int layout, const XpHeader& h, XpPass& pass, XpStep& step,
+XpStatus readXpStep(XpRecordReader& c, int layout, const XpHeader& h, XpPass& pass, XpStep& step,
                std::vector<double>* flows);
 
 }  // namespace quorvet

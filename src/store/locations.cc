@@ -1,5 +1,8 @@
 #include "store/locations.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "support/text.h"
 
 namespace quorvet {
@@ -13,66 +16,97 @@ int LocationTable::findOrAdd(std::string_view name, int limit) {
   std::string key = normalizedWord(name);
   auto it = index_.find(key);
   if (it != index_.end()) return it->second;
-  if (NMID() >= limit) return 0;
-  mid_.emplace_back(rtrim(name.substr(0, std::min<size_t>(name.size(), 100))));
-  const int k = NMID();
+  if (count() >= limit) return 0;
+  names_.emplace_back(rtrim(name.substr(0, std::min<size_t>(name.size(), 100))));
+  const int k = count();
   index_.emplace(std::move(key), k);
   return k;
 }
 
-float LocationTable::MQ(int k, int g) const {
-  if (g < 1 || static_cast<size_t>(g) > mq_.size()) return kNoPeak;
-  const auto& col = mq_[static_cast<size_t>(g - 1)];
-  return static_cast<size_t>(k) <= col.size() ? col[static_cast<size_t>(k - 1)] : kNoPeak;
+float LocationTable::groupPeak(int k, int g) const {
+  if (g < 1 || static_cast<size_t>(g) > groupPeaks_.size()) return kNoPeak;
+  const auto& column = groupPeaks_[static_cast<size_t>(g - 1)];
+  return static_cast<size_t>(k) <= column.size() ? column[static_cast<size_t>(k - 1)] : kNoPeak;
 }
 
-int LocationTable::MI(int k, int g) const {
-  if (g < 1 || static_cast<size_t>(g) > mi_.size()) return 0;
-  const auto& col = mi_[static_cast<size_t>(g - 1)];
-  return static_cast<size_t>(k) <= col.size() ? col[static_cast<size_t>(k - 1)] : 0;
+int LocationTable::groupPeakFile(int k, int g) const {
+  if (g < 1 || static_cast<size_t>(g) > groupFiles_.size()) return 0;
+  const auto& column = groupFiles_[static_cast<size_t>(g - 1)];
+  return static_cast<size_t>(k) <= column.size() ? column[static_cast<size_t>(k - 1)] : 0;
 }
 
 void LocationTable::setGroupPeak(int k, int g, float q, int file) {
-  if (mq_.size() < static_cast<size_t>(g)) {
-    mq_.resize(static_cast<size_t>(g));
-    mi_.resize(static_cast<size_t>(g));
+  if (groupPeaks_.size() < static_cast<size_t>(g)) {
+    groupPeaks_.resize(static_cast<size_t>(g));
+    groupFiles_.resize(static_cast<size_t>(g));
   }
-  auto& qs = mq_[static_cast<size_t>(g - 1)];
-  auto& is = mi_[static_cast<size_t>(g - 1)];
-  if (qs.size() < static_cast<size_t>(k)) {
-    qs.resize(static_cast<size_t>(NMID()), kNoPeak);
-    is.resize(static_cast<size_t>(NMID()), 0);
+  auto& peaks = groupPeaks_[static_cast<size_t>(g - 1)];
+  auto& files = groupFiles_[static_cast<size_t>(g - 1)];
+  if (peaks.size() < static_cast<size_t>(k)) {
+    peaks.resize(static_cast<size_t>(count()), kNoPeak);
+    files.resize(static_cast<size_t>(count()), 0);
   }
-  qs[static_cast<size_t>(k - 1)] = q;
-  is[static_cast<size_t>(k - 1)] = file;
+  peaks[static_cast<size_t>(k - 1)] = q;
+  files[static_cast<size_t>(k - 1)] = file;
 }
 
-void LocationTable::startEvents(int nev) {
-  nev_ = nev;
-  mqm_.assign(0, kNoPeak);
-  mim_.assign(0, 0);
+void LocationTable::startEvents(int eventCount) {
+  eventCount_ = eventCount;
+  eventPeaks_.clear();
+  eventFiles_.clear();
 }
 
-float LocationTable::MQM(int k, int e) const {
-  size_t i = static_cast<size_t>(k - 1) * static_cast<size_t>(nev_) + static_cast<size_t>(e - 1);
-  return i < mqm_.size() ? mqm_[i] : kNoPeak;
+float LocationTable::eventPeak(int k, int e) const {
+  const size_t i = static_cast<size_t>(k - 1) * static_cast<size_t>(eventCount_) +
+                   static_cast<size_t>(e - 1);
+  return i < eventPeaks_.size() ? eventPeaks_[i] : kNoPeak;
 }
 
-int LocationTable::MIM(int k, int e) const {
-  size_t i = static_cast<size_t>(k - 1) * static_cast<size_t>(nev_) + static_cast<size_t>(e - 1);
-  return i < mim_.size() ? mim_[i] : 0;
+int LocationTable::eventPeakFile(int k, int e) const {
+  const size_t i = static_cast<size_t>(k - 1) * static_cast<size_t>(eventCount_) +
+                   static_cast<size_t>(e - 1);
+  return i < eventFiles_.size() ? eventFiles_[i] : 0;
 }
 
 void LocationTable::setEventPeak(int k, int e, float q, int file) {
-  size_t i = static_cast<size_t>(k - 1) * static_cast<size_t>(nev_) + static_cast<size_t>(e - 1);
-  if (mqm_.size() <= i) {
-    size_t size = static_cast<size_t>(NMID()) * static_cast<size_t>(nev_);
+  const size_t i = static_cast<size_t>(k - 1) * static_cast<size_t>(eventCount_) +
+                   static_cast<size_t>(e - 1);
+  if (eventPeaks_.size() <= i) {
+    size_t size = static_cast<size_t>(count()) * static_cast<size_t>(eventCount_);
     if (size <= i) size = i + 1;
-    mqm_.resize(size, kNoPeak);
-    mim_.resize(size, 0);
+    eventPeaks_.resize(size, kNoPeak);
+    eventFiles_.resize(size, 0);
   }
-  mqm_[i] = q;
-  mim_[i] = file;
+  eventPeaks_[i] = q;
+  eventFiles_[i] = file;
+}
+
+bool recordSeriesPeak(LocationTable& table, const Series& series, const PeakColumn& column) {
+  const int k = table.findOrAdd(series.name, kMaxLocations);
+  if (k == 0) return false;
+  const int count = std::min<int>(series.valueCount, static_cast<int>(series.values.size()));
+  const float peak = table.peak(k, column);
+  const bool hasPeak = peak == peak;
+  float best = hasPeak ? peak : -std::numeric_limits<float>::infinity();
+  bool found = false;
+  for (int j = 0; j < count; ++j)
+    if (series.values[static_cast<size_t>(j)] > best) {
+      best = series.values[static_cast<size_t>(j)];
+      found = true;
+    }
+  if (found) table.setPeak(k, column, best);
+  return true;
+}
+
+bool recordStatedPeak(LocationTable& table, std::string_view name, float q,
+                      const PeakColumn& column) {
+  const int k = table.findOrAdd(name, kMaxLocations);
+  if (k == 0) return false;
+  const bool hasPeak = table.peakFile(k, column) != 0;
+  const float peak = table.peak(k, column);
+  const bool wins = !hasPeak || (peak != peak ? q == q : q > peak);
+  if (wins) table.setPeak(k, column, q);
+  return true;
 }
 
 }  // namespace quorvet

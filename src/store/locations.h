@@ -1,10 +1,10 @@
-// The location table of the run and its peak tables.
+// The locations of the run and their peak flows.
 //
-// Locations are the distinct series names met in the run, in order of first
-// appearance, compared as words (case, quotes, tabs and surrounding blanks
-// ignored). For every input group the table keeps each location's highest
-// value and the file that produced it; a multi-event file has its own table
-// with one column per event.
+// Locations are the distinct series names met in the run, numbered from 1 in
+// order of first appearance and compared as words (case, quotes, tabs and
+// surrounding blanks ignored). For every input group the table keeps each
+// location's highest value and the file that produced it; a file of several
+// events has a table of its own with one column per event.
 #pragma once
 
 #include <string>
@@ -12,50 +12,80 @@
 #include <unordered_map>
 #include <vector>
 
+#include "store/series_store.h"
+
 namespace quorvet {
 
 constexpr float kNoPeak = -99999.0f;
 
-/// Whether `q` takes the place of a location's peak record: when there is no
-/// record yet, when it is greater, or when the record is not a number and
-/// `q` is (a value that is not a number never replaces one that is).
-inline bool beatsRecord(float q, float record, bool hasRecord) {
-  if (!hasRecord) return true;
-  if (record != record) return q == q;
-  return q > record;
-}
+/// Where the peaks of a conversion go: the column of its group, or of its
+/// event in a file of several events, and the number (from 1) of the file
+/// in the run, which the group summary names.
+struct PeakColumn {
+  bool perEvent = false;
+  int index = 1;  // group or event, from 1
+  int file = 0;
+};
 
 class LocationTable {
  public:
-  int NMID() const { return static_cast<int>(mid_.size()); }
-  const std::string& MID(int k) const { return mid_[static_cast<size_t>(k - 1)]; }
+  int count() const { return static_cast<int>(names_.size()); }
+  const std::string& name(int k) const { return names_[static_cast<size_t>(k - 1)]; }
 
-  /// Index of the location named `name`, or 0 when it is not in the table.
+  /// Number of the location named `name`, or 0 when it is not in the table.
   int find(std::string_view name) const;
-  /// Index of `name`, adding it when new; returns 0 when adding it would
-  /// exceed `limit` entries.
+  /// Number of `name`, adding it when new; 0 when adding it would exceed
+  /// `limit` entries.
   int findOrAdd(std::string_view name, int limit);
 
-  /// Group peaks MQ(k, g) / MI(k, g); kNoPeak / 0 when none.
-  float MQ(int k, int g) const;
-  int MI(int k, int g) const;
+  /// The peak of location k in group g and the file that reached it;
+  /// kNoPeak and 0 when there is none.
+  float groupPeak(int k, int g) const;
+  int groupPeakFile(int k, int g) const;
   void setGroupPeak(int k, int g, float q, int file);
 
-  /// Event peaks MQM(k, e) / MIM(k, e) of the multi-event file under way.
-  void startEvents(int nev);
-  int NEV() const { return nev_; }
-  float MQM(int k, int e) const;
-  int MIM(int k, int e) const;
+  /// The peak tables of the events of the file under way.
+  void startEvents(int eventCount);
+  int eventCount() const { return eventCount_; }
+  float eventPeak(int k, int e) const;
+  int eventPeakFile(int k, int e) const;
   void setEventPeak(int k, int e, float q, int file);
 
+  /// The peak of location k in `column`.
+  float peak(int k, const PeakColumn& column) const {
+    return column.perEvent ? eventPeak(k, column.index) : groupPeak(k, column.index);
+  }
+  int peakFile(int k, const PeakColumn& column) const {
+    return column.perEvent ? eventPeakFile(k, column.index) : groupPeakFile(k, column.index);
+  }
+  void setPeak(int k, const PeakColumn& column, float q) {
+    if (column.perEvent)
+      setEventPeak(k, column.index, q, column.file);
+    else
+      setGroupPeak(k, column.index, q, column.file);
+  }
+
  private:
-  std::vector<std::string> mid_;
+  std::vector<std::string> names_;
   std::unordered_map<std::string, int> index_;
-  std::vector<std::vector<float>> mq_;  // [g-1][k-1]
-  std::vector<std::vector<int>> mi_;
-  int nev_ = 0;
-  std::vector<float> mqm_;  // [(k-1) * nev + (e-1)]
-  std::vector<int> mim_;
+  std::vector<std::vector<float>> groupPeaks_;  // [g-1][k-1]
+  std::vector<std::vector<int>> groupFiles_;
+  int eventCount_ = 0;
+  std::vector<float> eventPeaks_;  // [(k-1) * eventCount + (e-1)]
+  std::vector<int> eventFiles_;
 };
+
+/// Enters the series' name as a location and raises its peak in `column` to
+/// the highest of its values. Only a strictly greater value takes the place
+/// of a peak, so ties keep the earlier file; a value that is not a number
+/// never wins, and a peak that is not a number gives way to any value that
+/// is. False when the table is full.
+bool recordSeriesPeak(LocationTable& table, const Series& series, const PeakColumn& column);
+
+/// Enters a peak that a file states itself (a peak summary) for location
+/// `name`: it takes the place when there is no peak yet, when it is greater,
+/// or when the peak is not a number and it is. False when the table is full.
+bool recordStatedPeak(LocationTable& table, std::string_view name, float q,
+                      const PeakColumn& column);
 
 }  // namespace quorvet

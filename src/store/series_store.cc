@@ -3,16 +3,15 @@
 namespace quorvet {
 
 Series& SeriesStore::append() {
-  if (static_cast<size_t>(nts_) == series_.size()) series_.emplace_back();
-  Series& s = series_[static_cast<size_t>(nts_++)];
-  s.id.clear();
-  s.nval = 0;
-  s.ts = s.te = 0;
-  s.js = s.je = 0;
-  s.type.clear();
-  s.s.clear();
-  s.sloc.clear();
-  s.tts.clear();
+  if (static_cast<size_t>(count_) == series_.size()) series_.emplace_back();
+  Series& s = series_[static_cast<size_t>(count_++)];
+  s.name.clear();
+  s.valueCount = 0;
+  s.firstTime = s.lastTime = 0;
+  s.firstRow = s.lastRow = 0;
+  s.values.clear();
+  s.localValues.clear();
+  s.hourTimes.clear();
   return s;
 }
 

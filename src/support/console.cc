@@ -29,6 +29,13 @@ bool Console::readLine(std::string& answer) {
   return true;
 }
 
+bool Console::pause() {
+  newline();
+  line("Press Enter to Continue");
+  std::string ignored;
+  return readLine(ignored);
+}
+
 void Console::waitForEnter() {
   std::string ignored;
   readLine(ignored);

@@ -31,8 +31,10 @@ class Console {
   bool readLine(std::string& answer);
   /// Waits for Enter; returns at once when no input is left.
   void waitForEnter();
-  /// True once standard input has been found exhausted.
-  bool inputClosed() const { return inputClosed_; }
+  /// Writes "Press Enter to Continue" after an empty line and waits for
+  /// Enter. False when nobody can answer (standard input closed or
+  /// exhausted).
+  bool pause();
 
   void flush();
 

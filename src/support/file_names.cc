@@ -16,14 +16,14 @@ size_t lastSeparator(std::string_view p) {
 }
 }  // namespace
 
-std::string fileext(std::string_view path) {
+std::string fileExtension(std::string_view path) {
   path = rtrim(path);
   const size_t d = lastDot(path), s = lastSeparator(path);
   if (d == 0 || s > d) return "";
-  return lowercase(path.substr(d - 1));
+  return toLower(path.substr(d - 1));
 }
 
-std::string filename(std::string_view path) {
+std::string baseName(std::string_view path) {
   path = rtrim(path);
   size_t d = lastDot(path);
   const size_t s = lastSeparator(path);
@@ -36,15 +36,15 @@ std::string filename(std::string_view path) {
   return std::string(path.substr(s, d - 1 - s));
 }
 
-std::string filenamepath(std::string_view path) {
+std::string withoutExtension(std::string_view path) {
   path = rtrim(path);
   const size_t d = lastDot(path), s = lastSeparator(path);
   if (d > 1 && s < d) return std::string(path.substr(0, d - 1));
   return std::string(path);
 }
 
-std::string cleanpath(std::string_view path) {
-  std::string p(trimf(cut(path, 1000)));
+std::string cleanPath(std::string_view path) {
+  std::string p(trim(cut(path, 1000)));
   for (;;) {
     const size_t b = p.find("\\\\"), f = p.find("//");
     const size_t ib = b == std::string::npos ? 0 : b + 1;

@@ -7,16 +7,16 @@
 namespace quorvet {
 
 /// Extension in lower case with its dot ("C:\runs\M.OUT" -> ".out"), or "".
-std::string fileext(std::string_view path);
+std::string fileExtension(std::string_view path);
 
 /// Name without folder and extension ("a/b\c.txt" -> "c").
-std::string filename(std::string_view path);
+std::string baseName(std::string_view path);
 
 /// Path without its extension, folder kept ("x.y.z" -> "x.y").
-std::string filenamepath(std::string_view path);
+std::string withoutExtension(std::string_view path);
 
 /// Trims blanks and collapses doubled separators ("C:\\d//x" -> "C:\d/x"),
 /// except that a leading "\\" (a network share) is kept.
-std::string cleanpath(std::string_view path);
+std::string cleanPath(std::string_view path);
 
 }  // namespace quorvet

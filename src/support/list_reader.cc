@@ -313,4 +313,42 @@ bool ListReader::readItem(std::string& value) {
   return true;
 }
 
+namespace {
+
+// The field with its blanks deleted, in `packed`.
+std::string_view packField(std::string_view field, std::string& packed) {
+  packed.clear();
+  for (char c : field)
+    if (c != ' ') packed.push_back(c);
+  return packed;
+}
+
+}  // namespace
+
+bool parseFixedField(std::string_view field, float& value) {
+  size_t first = 0;
+  while (first + 8 <= field.size() && field.substr(first, 8) == "        ") first += 8;
+  while (first < field.size() && field[first] == ' ') ++first;
+  if (first >= field.size()) {
+    value = 0.0f;
+    return true;
+  }
+  // Nearly always one plain number, right-aligned: read in place.
+  const char* const stop = field.data() + field.size();
+  const char* after = quickReal(field.data() + first, stop, value);
+  while (after && after < stop && *after == ' ') ++after;
+  if (after == stop) return true;
+  std::string packed;
+  return parseReal(packField(field.substr(first), packed), value);
+}
+
+bool parseFixedField(std::string_view field, int& value) {
+  std::string packed;
+  if (packField(field, packed).empty()) {
+    value = 0;
+    return true;
+  }
+  return parseInt(packed, value);
+}
+
 }  // namespace quorvet

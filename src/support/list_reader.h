@@ -51,4 +51,10 @@ bool parseInt(std::string_view token, int& value);
 bool parseReal(std::string_view token, float& value);
 bool parseReal(std::string_view token, double& value);
 
+/// A number in a fixed-width field whose blanks are ignored wherever they
+/// stand ("  2 5" is 25). A field of blanks, or an empty one (beyond the end
+/// of a short line), is 0.
+bool parseFixedField(std::string_view field, float& value);
+bool parseFixedField(std::string_view field, int& value);
+
 }  // namespace quorvet

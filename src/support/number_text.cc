@@ -8,15 +8,15 @@
 
 namespace quorvet {
 
-std::string ainteger(long long value) { return std::to_string(value); }
+std::string intText(long long value) { return std::to_string(value); }
 
-std::string aintegerprec0(long long value, int digits) {
+std::string zeroPadded(long long value, int digits) {
   std::string s = std::to_string(value);
   if (value >= 0 && static_cast<int>(s.size()) < digits) s.insert(0, digits - s.size(), '0');
   return s;
 }
 
-std::string areal(float value) {
+std::string realText(float value) {
   const double v = value;
   const double a = std::fabs(v);
   int d = 0;
@@ -42,7 +42,7 @@ std::string areal(float value) {
   return s;
 }
 
-int numberofnumbers(std::string_view line) {
+int countNumbers(std::string_view line) {
   line = rtrim(line);
   int count = 0;
   bool inNumber = false, afterComma = false;
@@ -68,7 +68,7 @@ int numberofnumbers(std::string_view line) {
   return count;
 }
 
-bool checkint4(std::string_view text, int& value) {
+bool leadingInt(std::string_view text, int& value) {
   ListReader reader(text);
   int v = 0;
   if (!reader.readInt(v)) return false;

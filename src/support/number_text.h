@@ -7,22 +7,22 @@
 namespace quorvet {
 
 /// Decimal text of an integer, no blanks: 42 -> "42", -7 -> "-7".
-std::string ainteger(long long value);
+std::string intText(long long value);
 
-/// As ainteger(), zero-filled on the left to `digits` (1..20) when the value
+/// As intText(), zero-filled on the left to `digits` (1..20) when the value
 /// is not negative: (12, 5) -> "00012".
-std::string aintegerprec0(long long value, int digits);
+std::string zeroPadded(long long value, int digits);
 
 /// Fixed-point text with decimals chosen by magnitude and trailing zeros
 /// removed, the point always kept: 1.5 -> "1.5", 12.0 -> "12.", 0.0 -> "0.".
-std::string areal(float value);
+std::string realText(float value);
 
 /// Count of number tokens on a line; negative (minus the count so far) when
 /// the line holds other text. "!" and "#" start a comment.
-int numberofnumbers(std::string_view line);
+int countNumbers(std::string_view line);
 
 /// True when the first free-form item of `text` is an integer; `value` then
 /// holds it, else it is left unchanged.
-bool checkint4(std::string_view text, int& value);
+bool leadingInt(std::string_view text, int& value);
 
 }  // namespace quorvet

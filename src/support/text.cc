@@ -1,12 +1,9 @@
 #include "support/text.h"
 
-#include <algorithm>
-
 namespace quorvet {
 
 namespace {
-inline char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-inline char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+inline char lowerCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 }  // namespace
 
 std::string_view rtrim(std::string_view text) {
@@ -15,14 +12,14 @@ std::string_view rtrim(std::string_view text) {
   return text.substr(0, n);
 }
 
-std::string_view trimf(std::string_view text) {
+std::string_view trim(std::string_view text) {
   text = rtrim(text);
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   return text.substr(i);
 }
 
-std::string removetabs(std::string_view text) {
+std::string withoutTabs(std::string_view text) {
   text = rtrim(text);
   std::string out;
   out.reserve(text.size());
@@ -31,24 +28,7 @@ std::string removetabs(std::string_view text) {
   return out;
 }
 
-bool blank(std::string& line) {
-  line = removetabs(line);
-  return rtrim(line).empty();
-}
-
-bool startsLikeNumber(std::string_view line) {
-  line = rtrim(line);
-  if (line.empty()) return true;
-  char c = line[0];
-  return (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
-bool numberline(std::string& line) {
-  line = std::string(trimf(line));
-  return startsLikeNumber(line);
-}
-
-std::string removequotes(std::string_view text) {
+std::string withoutQuotes(std::string_view text) {
   text = rtrim(text);
   std::string out;
   out.reserve(text.size());
@@ -57,47 +37,60 @@ std::string removequotes(std::string_view text) {
   return out;
 }
 
-std::string uppercase(std::string_view text) {
+bool isBlankLine(std::string_view line) {
+  for (char c : line)
+    if (c != ' ' && c != '\t') return false;
+  return true;
+}
+
+bool startsLikeNumber(std::string_view text) {
   text = rtrim(text);
-  std::string out(text);
-  for (char& c : out) c = upper(c);
+  if (text.empty()) return true;
+  const char c = text[0];
+  return (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+bool startsLikeNumberPastBlanks(std::string_view line) {
+  for (char c : line) {
+    if (c == ' ' || c == '\t') continue;
+    return (c >= '0' && c <= '9') || c == '-' || c == '.';
+  }
+  return true;
+}
+
+std::string toUpper(std::string_view text) {
+  std::string out(rtrim(text));
+  for (char& c : out) c = upperCase(c);
   return out;
 }
 
-std::string lowercase(std::string_view text) {
-  text = rtrim(text);
-  std::string out(text);
-  for (char& c : out) c = lower(c);
+std::string toLower(std::string_view text) {
+  std::string out(rtrim(text));
+  for (char& c : out) c = lowerCase(c);
   return out;
 }
 
 std::string normalizedWord(std::string_view text) {
   // Each step works in a 1000-character field.
-  std::string s = removequotes(cut(text, 1000));
-  s = removetabs(s);
-  return uppercase(trimf(s));
+  return toUpper(trim(withoutTabs(withoutQuotes(cut(text, 1000)))));
 }
 
-bool asame(std::string_view a, std::string_view b) {
+bool sameName(std::string_view a, std::string_view b) {
   return normalizedWord(a) == normalizedWord(b);
 }
 
-bool containsUpper(std::string_view text, std::string_view flag) {
+bool containsUpperCase(std::string_view text, std::string_view flag) {
   text = rtrim(text);
   if (flag.empty()) return true;
   if (flag.size() > text.size()) return false;
   const size_t last = text.size() - flag.size();
   for (size_t i = 0; i <= last; ++i) {
-    if (upper(text[i]) != flag[0]) continue;
+    if (upperCase(text[i]) != flag[0]) continue;
     size_t k = 1;
-    while (k < flag.size() && upper(text[i + k]) == flag[k]) ++k;
+    while (k < flag.size() && upperCase(text[i + k]) == flag[k]) ++k;
     if (k == flag.size()) return true;
   }
   return false;
-}
-
-bool flagexists(std::string_view text, std::string_view flag) {
-  return containsUpper(text, uppercase(flag));
 }
 
 }  // namespace quorvet

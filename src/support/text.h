@@ -14,47 +14,53 @@ namespace quorvet {
 std::string_view rtrim(std::string_view text);
 
 /// The text without leading and trailing blanks; inner blanks and tabs stay.
-std::string_view trimf(std::string_view text);
+std::string_view trim(std::string_view text);
 
-/// The text with every tab deleted (not replaced).
-std::string removetabs(std::string_view text);
+/// The text without trailing blanks and with every tab deleted (not replaced).
+std::string withoutTabs(std::string_view text);
 
-/// Deletes the tabs of `line` in place; true when nothing but blanks is left.
-bool blank(std::string& line);
+/// The text without trailing blanks and with every double and single quote
+/// deleted.
+std::string withoutQuotes(std::string_view text);
 
-/// Left-adjusts `line` in place; true when it now starts with a digit, "-" or
-/// "." or is empty.
-bool numberline(std::string& line);
+/// True when the line holds nothing but blanks and tabs.
+bool isBlankLine(std::string_view line);
 
-/// Same test as numberline() without rewriting: `line` is left-adjusted
-/// first by the caller or not at all.
-bool startsLikeNumber(std::string_view line);
+/// True when the text, without trailing blanks, starts with a digit, "-" or
+/// "." or is empty. Leading blanks are not skipped.
+bool startsLikeNumber(std::string_view text);
 
-/// The text with every double and single quote deleted.
-std::string removequotes(std::string_view text);
+/// True when the first character that is neither a blank nor a tab is a
+/// digit, "-" or ".", or there is none.
+bool startsLikeNumberPastBlanks(std::string_view line);
 
-/// ASCII case folding; other bytes pass unchanged. Trailing blanks dropped.
-std::string uppercase(std::string_view text);
-std::string lowercase(std::string_view text);
+/// ASCII case folding; other bytes pass unchanged.
+inline char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+/// ASCII case folding of a text without its trailing blanks.
+std::string toUpper(std::string_view text);
+std::string toLower(std::string_view text);
 
-/// The form in which two words are compared: quotes and tabs removed,
+/// The form in which two names are compared: quotes and tabs removed,
 /// surrounding blanks trimmed, upper case.
 std::string normalizedWord(std::string_view text);
 
-/// True when the two texts are the same word after normalisation.
-bool asame(std::string_view a, std::string_view b);
+/// True when the two texts are the same name after normalisation.
+bool sameName(std::string_view a, std::string_view b);
 
-/// True when `flag` occurs in `text`, ignoring ASCII case. An empty flag
-/// occurs everywhere. Leading blanks of the flag count.
-bool flagexists(std::string_view text, std::string_view flag);
-
-/// flagexists() for the many callers that already know `flag` is upper case
-/// without trailing blanks; avoids building an upper-case copy of the flag.
-bool containsUpper(std::string_view text, std::string_view upperFlag);
+/// True when `upperFlag` (upper case, no trailing blanks) occurs in `text`
+/// without regard to ASCII case. An empty flag occurs everywhere.
+bool containsUpperCase(std::string_view text, std::string_view upperFlag);
 
 /// Cuts a text to at most `capacity` characters, as a fixed-size field does.
 inline std::string_view cut(std::string_view text, size_t capacity) {
   return text.substr(0, capacity);
+}
+
+/// The field of `width` characters from `from` (0-based): shorter where the
+/// line ends inside it, empty where the line ends before it.
+inline std::string_view fieldAt(std::string_view line, size_t from, size_t width) {
+  if (from >= line.size()) return {};
+  return line.substr(from, width);
 }
 
 }  // namespace quorvet

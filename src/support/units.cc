@@ -9,7 +9,8 @@
 
 #include "support/file_names.h"
 #include "support/number_format.h"
-#include "support/termination.h"
+#include "support/build_info.h"
+#include "support/conversion_error.h"
 #include "support/text.h"
 
 namespace quorvet {
@@ -18,9 +19,10 @@ namespace {
 
 constexpr int kSlots = 1000;
 
-[[noreturn]] void fail(Console& console, UnitTable& units, const std::string& message) {
-  console.para(message);
-  exits(console, units, 1);
+[[noreturn]] void fail(const std::string& message) { throw ConversionError(message); }
+
+[[noreturn]] void writeFailed(const std::string& name, const std::string& reason) {
+  throw ConversionError("ERROR - Could not write output file " + name + ": " + reason);
 }
 
 std::string notOverwritten(const std::string& name) {
@@ -61,17 +63,17 @@ void OutputFile::flush() {
   if (buf_.empty()) return;
   if (fd_ < 0) {
     buf_.clear();
-    throw WriteFailure{
-        name_, 0, reused_ ? "it was closed to be opened again under another name" : "it is closed"};
+    writeFailed(name_, reused_ ? "it was closed to be opened again under another name"
+                               : "it is closed");
   }
   size_t done = 0;
   while (done < buf_.size()) {
     ssize_t put = ::write(fd_, buf_.data() + done, buf_.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
-      int error = errno;
+      const int error = errno;
       buf_.clear();
-      throw WriteFailure{name_, error};
+      writeFailed(name_, std::strerror(error));
     }
     done += static_cast<size_t>(put);
   }
@@ -83,14 +85,14 @@ void OutputFile::close() {
   flush();
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) throw WriteFailure{name_, errno};
+  if (::close(fd) != 0) writeFailed(name_, std::strerror(errno));
 }
 
 void OutputFile::closeQuietly() noexcept {
   if (fd_ < 0) return;
   try {
     flush();
-  } catch (const WriteFailure&) {
+  } catch (const ConversionError&) {
   }
   ::close(fd_);
   fd_ = -1;
@@ -108,19 +110,16 @@ UnitTable::UnitTable(Console& console, int base) : console_(console), slots_(kSl
 
 UnitTable::~UnitTable() { closeAll(); }
 
-int UnitTable::openInput(std::string_view name) { return openunit(name, Kind::Input); }
-int UnitTable::openOutput(std::string_view name) { return openunit(name, Kind::Output); }
+int UnitTable::openInput(std::string_view name) { return openUnit(name, Kind::Input); }
+int UnitTable::openOutput(std::string_view name) { return openUnit(name, Kind::Output); }
 
-int UnitTable::openunit(std::string_view name, Kind kind) {
-  std::string working(trimf(cut(trimf(name), 1000)));
+int UnitTable::openUnit(std::string_view name, Kind kind) {
+  std::string working(trim(cut(trim(name), 1000)));
   if (working.empty()) {
-    console_.newline();
-    console_.line(std::string("Empty filename specified.  Bailing out.  Please contact ") +
-                  supportEmail() + ".");
-    console_.line("Press Enter to Close");
-    console_.waitForEnter();
-    closeAll();
-    throw RunEnd{1};
+    throw ConversionError(
+        std::string("Empty filename specified.  Bailing out.  Please contact ") + supportEmail() +
+            ".",
+        ConversionError::Start::AfterBlankLine, ConversionError::Close::PromptDirectly);
   }
   Slot* slot = nullptr;
   for (Slot& s : slots_)
@@ -129,11 +128,10 @@ int UnitTable::openunit(std::string_view name, Kind kind) {
       break;
     }
   if (!slot) {
-    console_.line("No free file numbers.");
-    closeAll();
-    throw RunEnd{1};
+    throw ConversionError("No free file numbers.", ConversionError::Start::OnCurrentLine,
+                          ConversionError::Close::WithoutPrompt);
   }
-  openfile(std::move(working), kind, *slot);
+  openFile(std::move(working), kind, *slot);
   slot->open = true;
   return slot->unit;
 }
@@ -162,9 +160,8 @@ std::string UnitTable::namePrompt(const std::string& name) {
   console_.text("Check file exists and press enter or enter another file name: ");
   std::string answer;
   if (!console_.readLine(answer))
-    fail(console_, *this,
-         "ERROR - Cannot open " + name + ": no console input to give another file name.");
-  std::string typed(trimf(cut(answer, 80)));
+    fail("ERROR - Cannot open " + name + ": no console input to give another file name.");
+  std::string typed(trim(cut(answer, 80)));
   if (typed.empty()) {
     console_.newline();
     console_.line("No file name entered.  Trying file again...");
@@ -173,9 +170,9 @@ std::string UnitTable::namePrompt(const std::string& name) {
   return typed;
 }
 
-void UnitTable::openfile(std::string name, Kind kind, Slot& slot) {
+void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
   for (;;) {
-    name = cleanpath(name);
+    name = cleanPath(name);
     console_.newline();
     console_.text("Trying to open file " + name + "...");
     struct stat st;
@@ -191,7 +188,7 @@ void UnitTable::openfile(std::string name, Kind kind, Slot& slot) {
       // A device or a pipe may never end (/dev/zero): only files are read.
       if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
         console_.newline();
-        fail(console_, *this, "ERROR - Could not read input file " + name + ": not a file");
+        fail("ERROR - Could not read input file " + name + ": not a file");
       }
       int fd = ::open(name.c_str(), O_RDONLY);
       int error = 0;
@@ -201,8 +198,7 @@ void UnitTable::openfile(std::string name, Kind kind, Slot& slot) {
       if (fd >= 0) ::close(fd);
       if (!ok) {
         console_.newline();
-        fail(console_, *this,
-             "ERROR - Could not read input file " + name + ": " + std::strerror(error));
+        fail("ERROR - Could not read input file " + name + ": " + std::strerror(error));
       }
       slot.in = std::make_unique<InputFile>(name, std::move(bytes));
       slot.out.reset();
@@ -219,9 +215,7 @@ void UnitTable::openfile(std::string name, Kind kind, Slot& slot) {
       console_.text(name + " is already open, close it? ");
       std::string answer;
       if (!console_.readLine(answer))
-        fail(console_, *this,
-             "ERROR - Cannot open " + name +
-                 ": it is open already and no console input can answer.");
+        fail("ERROR - Cannot open " + name + ": it is open already and no console input can answer.");
       const bool yes = !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
       if (yes && other->in) {
         // Replacing a file this run is reading would destroy its input.
@@ -238,10 +232,9 @@ void UnitTable::openfile(std::string name, Kind kind, Slot& slot) {
       // not be written again: that would mix two outputs in one file.
       try {
         other->out->closeForReuse();
-      } catch (const WriteFailure&) {
-        console_.line("  Unable to close file.");
-        closeAll();
-        throw RunEnd{1};
+      } catch (const ConversionError&) {
+        throw ConversionError("  Unable to close file.", ConversionError::Start::OnCurrentLine,
+                              ConversionError::Close::WithoutPrompt);
       }
     } else if (exists && isInput(st)) {
       console_.newline();
@@ -270,9 +263,8 @@ void UnitTable::openfile(std::string name, Kind kind, Slot& slot) {
       console_.line(" Another application or user maybe using it,");
       console_.line("    or the file's folder does not exist.");
       console_.line(" If so, close the file or create file path.");
-      if (!pauses(console_))
-        fail(console_, *this,
-             "ERROR - Could not create output file " + name + ": " + std::strerror(error));
+      if (!console_.pause())
+        fail("ERROR - Could not create output file " + name + ": " + std::strerror(error));
     }
   }
 }
@@ -281,14 +273,14 @@ UnitTable::Slot& UnitTable::slotOf(int unit) {
   return slots_.at(static_cast<size_t>(unit - slots_.front().unit));
 }
 
-void UnitTable::closer(int& unit) {
+void UnitTable::close(int& unit) {
   if (unit < slots_.front().unit || unit > slots_.back().unit) return;
   Slot& slot = slotOf(unit);
   if (slot.open) {
     std::unique_ptr<OutputFile> out = std::move(slot.out);
     slot.in.reset();
     slot.open = false;
-    if (out) out->close();  // may throw WriteFailure: the driver reports it
+    if (out) out->close();  // may throw: the driver reports it
     console_.line("...Closed File Unit:" + formatInt(slot.unit, 4));
     unit = 0;
   }

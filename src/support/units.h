@@ -3,8 +3,8 @@
 // when a file cannot be opened.
 //
 // Input files are read whole into memory and served as lines; output files
-// are written through one large buffer. A failure to write ends the run
-// (WriteFailure, reported by the driver).
+// are written through one large buffer. A failure to open or to write ends
+// the run (ConversionError, reported by the driver).
 #pragma once
 
 #include <sys/stat.h>
@@ -52,7 +52,6 @@ class OutputFile {
   const std::string& name() const { return name_; }
   /// The pending text; writers append to it and call flushIfFull() per row.
   std::string& buffer() { return buf_; }
-  void write(std::string_view text) { buf_.append(text); }
   void line(std::string_view text) {
     buf_.append(text);
     buf_.push_back('\n');
@@ -60,14 +59,14 @@ class OutputFile {
   void flushIfFull() {
     if (buf_.size() >= kBlock) flush();
   }
-  /// Writes what is pending; throws WriteFailure.
+  /// Writes what is pending; throws ConversionError.
   void flush();
-  /// Flushes and closes; throws WriteFailure. Closing twice is harmless.
+  /// Flushes and closes; throws ConversionError. Closing twice is harmless.
   void close();
   /// Closes without reporting failures (the run is ending anyway).
   void closeQuietly() noexcept;
   /// Flushes and closes because the same file is being opened again on
-  /// another unit; anything written here afterwards is a WriteFailure.
+  /// another unit; anything written here afterwards is an error.
   void closeForReuse();
 
  private:
@@ -88,8 +87,8 @@ class UnitTable {
   /// Creates or replaces a file for writing (kind "O "); returns its unit.
   int openOutput(std::string_view name);
   /// Closes the file on `unit` and sets `unit` to 0; unknown units are ignored.
-  void closer(int& unit);
-  /// Closes every open unit without messages (used by exits).
+  void close(int& unit);
+  /// Closes every open unit without messages (when the run ends).
   void closeAll() noexcept;
   /// Records `name` as an input of this run (for files read outside the
   /// table): no output may replace it.
@@ -109,9 +108,9 @@ class UnitTable {
   };
   enum class Kind { Input, Output };
 
-  int openunit(std::string_view name, Kind kind);
+  int openUnit(std::string_view name, Kind kind);
   /// Attempt loop with the console dialogue; fills `slot`.
-  void openfile(std::string name, Kind kind, Slot& slot);
+  void openFile(std::string name, Kind kind, Slot& slot);
   /// Asks for another name; returns the new name or the old one.
   std::string namePrompt(const std::string& name);
   Slot* holder(const std::string& name);

@@ -1,21 +1,19 @@
-// .csv tables: a header row naming the series, then one row per increment,
-// in blocks of at most -col series one after the other (an empty line
-// between blocks in the main file). Cells are laid out as in the .ts1 form.
+#include "writers/csv_writer.h"
+
 #include <string>
 
-#include "driver/run.h"
-#include "writers/writers.h"
+#include "writers/ts1_writer.h"
 
 namespace quorvet {
 
 namespace {
 
-void writeHeader(const Run& run, OutputFile& out, int first, int last) {
+void writeHeader(const SeriesStore& store, OutputFile& out, int first, int last, bool hours) {
   std::string& b = out.buffer();
-  b += run.opt.hours ? "Time (hr)   " : "Time (min)  ";
+  b += hours ? "Time (hr)   " : "Time (min)  ";
   for (int n = first; n <= last; ++n) {
     b.push_back(',');
-    b += run.store.at(n).id;
+    b += store.at(n).name;
     out.flushIfFull();
   }
   b.push_back('\n');
@@ -23,32 +21,25 @@ void writeHeader(const Run& run, OutputFile& out, int first, int last) {
 
 }  // namespace
 
-void writeCsv(Run& run, OutputFile& main, OutputFile* second) {
-  const int nts = run.store.NTS();
-  // Without -col the first conversion's series count becomes the limit for
-  // the rest of the run.
-  int& ncol = run.opt.maxColumns;
-  if (ncol < 1) ncol = nts;
-  // No series and no limit: nothing to write, the file stays empty.
-  if (ncol < 1) return;
-
-  const bool hours = run.opt.hours;
-  const int blocks = (nts - 1) / ncol + 1;
-  placeSeries(run);  // the same for every block
-  int first = 1, last = ncol;
+void writeCsv(const SeriesStore& store, const TimeAxis& axis, int columnLimit, bool hours,
+              Console& console, OutputFile& main, OutputFile* local) {
+  if (columnLimit < 1) return;
+  const int count = store.seriesCount();
+  const int blocks = (count - 1) / columnLimit + 1;
+  int first = 1, last = columnLimit;
   for (int b = 1; b <= blocks; ++b) {
     if (b > 1) {
       main.line("");
-      first += ncol;
-      last += ncol;
+      first += columnLimit;
+      last += columnLimit;
     }
-    if (b == blocks) last = nts;
-    run.console.newline();
-    run.console.line("Writing to .csv file...");
-    writeHeader(run, main, first, last);
-    if (second) writeHeader(run, *second, first, last);
-    writeTableRows(run, main, first, last, false, hours);
-    if (second) writeTableRows(run, *second, first, last, true, hours);
+    if (b == blocks) last = count;
+    console.newline();
+    console.line("Writing to .csv file...");
+    writeHeader(store, main, first, last, hours);
+    if (local) writeHeader(store, *local, first, last, hours);
+    writeTableRows(store, axis, main, first, last, false, hours);
+    if (local) writeTableRows(store, axis, *local, first, last, true, hours);
   }
 }
 

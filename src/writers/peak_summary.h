@@ -1,17 +1,36 @@
-// Peak-flow summaries: per input group, and per multi-event input file.
+// Peak-flow summaries: per file argument (group), and per file of several
+// events. Both are csv tables with quoted names and F16.3 peaks.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "store/locations.h"
+#include "support/units.h"
 
 namespace quorvet {
 
-struct Run;
+/// The name of a group's summary: for a pattern with "*", the text before
+/// the first "*", "_peak_Q_" and the text after it; else the first file's
+/// name without its extension and "_peak_Q.csv". Without folder, as outputs
+/// are written in the current folder.
+std::string groupSummaryName(const std::string& pattern, const std::string& firstFile);
 
-/// Writes the summary of group `g` given its file argument `pattern` and the
-/// name (as found) of the group's first converted file.
-void writeGroupSummary(Run& run, int g, const std::string& pattern, const std::string& firstFile);
+/// True when the group's summary names the file that reached each peak
+/// (groups given by a pattern).
+bool groupSummaryNamesFiles(const std::string& pattern);
 
-/// Writes the event peak file of the multi-event input file `matchedName`.
-void writeEventSummary(Run& run, const std::string& matchedName);
+/// Every location with its peak in group `group`; with `fileNames` (the
+/// files of the run in order, from 1) not empty, also the file of the peak.
+void writeGroupSummary(const LocationTable& locations, int group, bool namesFiles,
+                       const std::vector<std::string>& fileNames, OutputFile& out);
+
+/// The name of the event summary of the file `matchedName`.
+std::string eventSummaryName(const std::string& matchedName);
+
+/// Every location with its peak in each event; `hours` titles the first
+/// column in hours.
+void writeEventSummary(const LocationTable& locations, const std::vector<std::string>& eventNames,
+                       bool hours, OutputFile& out);
 
 }  // namespace quorvet

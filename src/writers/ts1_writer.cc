@@ -1,13 +1,11 @@
-// .ts1 tables: a comment header, the counts, three index rows and one row per
-// increment of the common axis. Cells after the time are 12 characters wide
-// after their comma so that the columns line up under the index rows.
+#include "writers/ts1_writer.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
+#include "support/build_info.h"
 #include "support/number_format.h"
-#include "writers/writers.h"
 
 namespace quorvet {
 
@@ -16,31 +14,30 @@ namespace {
 constexpr std::string_view kZeroStart = "! Zero flow added at beginning of hydrographs";
 constexpr std::string_view kZeroEnd = "! Zero flow added at end of hydrographs";
 
-void writeCounts(const Run& run, OutputFile& out) {
+void writeCounts(const SeriesStore& store, const TimeAxis& axis, OutputFile& out) {
   std::string& b = out.buffer();
-  appendInt(b, run.store.NTS(), 10);
+  appendInt(b, store.seriesCount(), 10);
   b.push_back(',');
-  appendInt(b, run.axis.NT, 10);
+  appendInt(b, axis.rowCount, 10);
   b.push_back('\n');
 }
 
-void writeIndexRows(const Run& run, OutputFile& out) {
-  const SeriesStore& store = run.store;
+void writeIndexRows(const SeriesStore& store, OutputFile& out) {
   std::string& b = out.buffer();
   b += "Start_Index ";
-  for (int n = 1; n <= store.NTS(); ++n) {
+  for (int n = 1; n <= store.seriesCount(); ++n) {
     b.push_back(',');
-    appendInt(b, store.at(n).js, 12);
+    appendInt(b, store.at(n).firstRow, 12);
   }
   b += "\nEnd_Index   ";
-  for (int n = 1; n <= store.NTS(); ++n) {
+  for (int n = 1; n <= store.seriesCount(); ++n) {
     b.push_back(',');
-    appendInt(b, store.at(n).je, 12);
+    appendInt(b, store.at(n).lastRow, 12);
   }
   b += "\nTime (min)  ";
-  for (int n = 1; n <= store.NTS(); ++n) {
+  for (int n = 1; n <= store.seriesCount(); ++n) {
     b.push_back(',');
-    b += store.at(n).id;
+    b += store.at(n).name;
     out.flushIfFull();
   }
   b.push_back('\n');
@@ -48,35 +45,37 @@ void writeIndexRows(const Run& run, OutputFile& out) {
 
 }  // namespace
 
-void writeTableRows(const Run& run, OutputFile& out, int first, int last, bool local, bool hours) {
+void writeTableRows(const SeriesStore& store, const TimeAxis& axis, OutputFile& out, int first,
+                    int last, bool local, bool hours) {
   // What each row needs of its series, gathered once: the values and where
   // they are placed.
   struct Column {
     const float* values;
     int count;
-    int js, je;
+    int firstRow, lastRow;
   };
   std::vector<Column> columns;
   // The usual table: every series placed over the whole axis with a value
   // for every row. Its rows need only the values.
   std::vector<const float*> full;
-  const int nt = run.axis.NT;
+  const int rows = axis.rowCount;
   for (int n = first; n <= last; ++n) {
-    const Series& s = run.store.at(n);
-    const std::vector<float>& v = local ? s.sloc : s.s;
-    columns.push_back({v.data(), static_cast<int>(v.size()), s.js, s.je});
-    if (s.js == 1 && s.je == nt && static_cast<int>(v.size()) >= nt) full.push_back(v.data());
+    const Series& s = store.at(n);
+    const std::vector<float>& v = local ? s.localValues : s.values;
+    columns.push_back({v.data(), static_cast<int>(v.size()), s.firstRow, s.lastRow});
+    if (s.firstRow == 1 && s.lastRow == rows && static_cast<int>(v.size()) >= rows)
+      full.push_back(v.data());
   }
   if (full.size() != columns.size()) full.clear();
   constexpr int kCell = 12;
   // Every row has the same length, so each is written in place at once.
   const size_t rowLength = kCell + columns.size() * (kCell + 1) + 1;
-  for (int j = 1; j <= nt; ++j) {
+  for (int j = 1; j <= rows; ++j) {
     std::string& b = out.buffer();
     const size_t at = b.size();
     b.resize(at + rowLength);
     char* p = b.data() + at;
-    const float t = run.axis.t(j);
+    const float t = axis.time(j);
     p = hours ? putFixed(p, t / 60.0f, kCell, 4) : putFixed(p, t, kCell, 2);
     if (!full.empty()) {
       p = putCellRow(p, full.data(), full.size(), static_cast<size_t>(j - 1));
@@ -86,10 +85,10 @@ void writeTableRows(const Run& run, OutputFile& out, int first, int last, bool l
     }
     for (const Column& c : columns) {
       *p++ = ',';
-      // A series placed from increment JS shows its first value there; a
+      // A series placed from row firstRow shows its first value there; a
       // slot beyond what was stored reads as 0.
-      if (j >= c.js && j <= c.je) {
-        const int i = j - c.js;
+      if (j >= c.firstRow && j <= c.lastRow) {
+        const int i = j - c.firstRow;
         p = putFixed(p, i < c.count ? c.values[i] : 0.0f, kCell, 3);
       } else {
         std::memset(p, ' ', kCell);
@@ -101,26 +100,26 @@ void writeTableRows(const Run& run, OutputFile& out, int first, int last, bool l
   }
 }
 
-void writeTs1(Run& run, OutputFile& main, OutputFile* second) {
-  run.console.newline();
-  run.console.line("Writing to .ts1 file...");
-  placeSeries(run);
+void writeTs1(const SeriesStore& store, const TimeAxis& axis, const Ts1Header& header,
+              Console& console, OutputFile& main, OutputFile* local) {
+  console.newline();
+  console.line("Writing to .ts1 file...");
 
-  main.line("! File created from: " + run.inputName + " using " + run.opt.invocation + " " +
+  main.line("! File created from: " + header.inputName + " using " + header.invocation + " " +
             kBuildLabel);
-  if (run.opt.zeroStart) main.line(kZeroStart);
-  if (run.opt.zeroEnd) main.line(kZeroEnd);
-  writeCounts(run, main);
-  if (second) {
-    if (run.opt.zeroStart) second->line(kZeroStart);
-    if (run.opt.zeroEnd) second->line(kZeroEnd);
-    second->line("! File created from: " + run.inputName);
-    writeCounts(run, *second);
+  if (header.zeroAtStart) main.line(kZeroStart);
+  if (header.zeroAtEnd) main.line(kZeroEnd);
+  writeCounts(store, axis, main);
+  if (local) {
+    if (header.zeroAtStart) local->line(kZeroStart);
+    if (header.zeroAtEnd) local->line(kZeroEnd);
+    local->line("! File created from: " + header.inputName);
+    writeCounts(store, axis, *local);
   }
-  writeIndexRows(run, main);
-  if (second) writeIndexRows(run, *second);
-  writeTableRows(run, main, 1, run.store.NTS(), false, false);
-  if (second) writeTableRows(run, *second, 1, run.store.NTS(), true, false);
+  writeIndexRows(store, main);
+  if (local) writeIndexRows(store, *local);
+  writeTableRows(store, axis, main, 1, store.seriesCount(), false, false);
+  if (local) writeTableRows(store, axis, *local, 1, store.seriesCount(), true, false);
 }
 
 }  // namespace quorvet

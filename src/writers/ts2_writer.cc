@@ -1,22 +1,18 @@
-// .ts2 tables: a time and a value column per series, so that series of
-// different times and lengths share one file. A series shorter than the
-// longest leaves its pair of cells blank in the later rows.
+#include "writers/ts2_writer.h"
+
 #include <algorithm>
 #include <string>
 
-#include "driver/run.h"
 #include "support/number_format.h"
-#include "writers/writers.h"
 
 namespace quorvet {
 
-void writeTs2(Run& run, OutputFile& out) {
-  run.console.newline();
-  run.console.line("Writing to .ts2 file...");
-  const SeriesStore& store = run.store;
+void writeTs2(const SeriesStore& store, Console& console, OutputFile& out) {
+  console.newline();
+  console.line("Writing to .ts2 file...");
 
-  for (int n = 1; n <= store.NTS(); ++n) {
-    const std::string& id = store.at(n).id;
+  for (int n = 1; n <= store.seriesCount(); ++n) {
+    const std::string& id = store.at(n).name;
     std::string& b = out.buffer();
     if (n > 1) b.push_back(',');
     b += "\"Time_";
@@ -29,22 +25,21 @@ void writeTs2(Run& run, OutputFile& out) {
   out.buffer().push_back('\n');
 
   int rows = 0;
-  for (int n = 1; n <= store.NTS(); ++n) rows = std::max(rows, store.at(n).nval);
-  run.axis.NT = rows;
+  for (int n = 1; n <= store.seriesCount(); ++n) rows = std::max(rows, store.at(n).valueCount);
 
   for (int j = 1; j <= rows; ++j) {
     std::string& b = out.buffer();
-    for (int n = 1; n <= store.NTS(); ++n) {
+    for (int n = 1; n <= store.seriesCount(); ++n) {
       const Series& s = store.at(n);
       if (n > 1) b.push_back(',');
-      if (j > s.nval) {
+      if (j > s.valueCount) {
         b.append(12, ' ');
         b.push_back(',');
         b.append(12, ' ');
       } else {
-        appendFixed(b, s.TTS(j), 12, 4);
+        appendFixed(b, s.hourTime(j), 12, 4);
         b.push_back(',');
-        appendFixed(b, s.S(j), 12, 3);
+        appendFixed(b, s.value(j), 12, 3);
       }
     }
     b.push_back('\n');

@@ -80,7 +80,7 @@ TEST_F(SetupTest, MeasuresRaftsStormsAndReadsEventNames) {
   EXPECT_EQ(3, run_.storms[1].catchments);
   EXPECT_EQ(12, run_.storms[1].increments);
   EXPECT_EQ(5.0f, run_.storms[1].increment);
-  EXPECT_EQ(2, run_.locations.NEV());
+  EXPECT_EQ(2, run_.locations.eventCount());
   const std::string console = fake_.out.str();
   EXPECT_NE(std::string::npos,
             console.find("\nStorm: 2 - Number of Subcatchments = 3 Number of Time Increments = 12 "

@@ -40,24 +40,24 @@ TEST(DurnaReader, ReadsEveryBlockAsASeries) {
       "Extracting DURNA data for QT00012 [1 values]\n...Finished Extracting Data\n"
       "Extracting DURNA data for RF00000 [1 values]\n...Finished Extracting Data\n",
       r.console());
-  ASSERT_EQ(4, r.run.store.NTS());
-  EXPECT_EQ((std::vector<float>{25.0f, 0.0f, 3.5f}), r.series(1).s);
-  EXPECT_EQ((std::vector<float>{0.0f, 0.5f, 1.0f}), r.series(1).tts);
-  EXPECT_FLOAT_EQ(60.0f, r.series(1).te);
-  EXPECT_EQ(10, r.series(2).nval);
-  EXPECT_FLOAT_EQ(0.9f, r.series(2).S(10));
-  EXPECT_FLOAT_EQ(2.25f, r.series(2).TTS(10));
-  EXPECT_FLOAT_EQ(135.0f, r.series(2).te);
-  EXPECT_FLOAT_EQ(120.0f, r.series(3).ts);
+  ASSERT_EQ(4, r.run.store.seriesCount());
+  EXPECT_EQ((std::vector<float>{25.0f, 0.0f, 3.5f}), r.series(1).values);
+  EXPECT_EQ((std::vector<float>{0.0f, 0.5f, 1.0f}), r.series(1).hourTimes);
+  EXPECT_FLOAT_EQ(60.0f, r.series(1).lastTime);
+  EXPECT_EQ(10, r.series(2).valueCount);
+  EXPECT_FLOAT_EQ(0.9f, r.series(2).value(10));
+  EXPECT_FLOAT_EQ(2.25f, r.series(2).hourTime(10));
+  EXPECT_FLOAT_EQ(135.0f, r.series(2).lastTime);
+  EXPECT_FLOAT_EQ(120.0f, r.series(3).firstTime);
   // Both QT00012 blocks are one location.
-  EXPECT_EQ(3, r.run.locations.NMID());
+  EXPECT_EQ(3, r.run.locations.count());
   EXPECT_FLOAT_EQ(25.0f, r.peak("QT00012"));
 }
 
 TEST(DurnaReader, HeaderAsTheLastLineEndsTheFile) {
   DurnaRun r;
   EXPECT_EQ(-1, r.read("text\nQT   12    3\n"));
-  EXPECT_EQ(0, r.run.store.NTS());
+  EXPECT_EQ(0, r.run.store.seriesCount());
 }
 
 TEST(DurnaReader, BadBlocksEndTheRun) {

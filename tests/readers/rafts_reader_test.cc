@@ -46,7 +46,7 @@ class RaftsReaderTest : public ::testing::Test {
   }
   int readMore(int event) {
     run_.event = event;
-    run_.store.resetEvent();
+    run_.store.startEvent();
     try {
       readRafts(run_, in_, event);
     } catch (const RunEnd& end) {
@@ -87,8 +87,8 @@ TEST_F(RaftsReaderTest, FieldWidthFollowsTheFirstValueLine) {
     EXPECT_NE(std::string::npos,
               console().find("...Reading RAFTS Hydrograph: Node_1 (5g" + std::to_string(c.width) +
                              " format)...\n...Finished Extracting Data\n"));
-    ASSERT_EQ(1, run_.store.NTS());
-    EXPECT_EQ(c.values, run_.store.at(1).s);
+    ASSERT_EQ(1, run_.store.seriesCount());
+    EXPECT_EQ(c.values, run_.store.at(1).values);
   }
 }
 
@@ -101,28 +101,28 @@ TEST_F(RaftsReaderTest, StoresValuesTimesAndCountsLines) {
   run_.opt.output = OutputForm::Ts2;  // which also keeps the times in hours
   ASSERT_EQ(-1, read(text));
   // The header's subcatchment count (9) is not used: the file ends first.
-  ASSERT_EQ(2, run_.store.NTS());
+  ASSERT_EQ(2, run_.store.seriesCount());
   EXPECT_EQ(7, run_.LINENO);
 
   const Series& a = run_.store.at(1);
-  EXPECT_EQ("Inflow A", a.id);
-  EXPECT_EQ(7, a.nval);
+  EXPECT_EQ("Inflow A", a.name);
+  EXPECT_EQ(7, a.valueCount);
   // A field of blanks is zero; blanks inside a field are dropped.
-  EXPECT_EQ((std::vector<float>{0.5f, 0.0f, 12.5f, 7.0f, 150.0f, -1.0f, 2.0f}), a.s);
-  EXPECT_FLOAT_EQ(5.0f, a.ts);
-  EXPECT_FLOAT_EQ(35.0f, a.te);
-  ASSERT_EQ(7u, a.tts.size());
-  EXPECT_FLOAT_EQ(5.0f / 60.0f, a.tts[0]);
-  EXPECT_FLOAT_EQ(35.0f / 60.0f, a.tts[6]);
+  EXPECT_EQ((std::vector<float>{0.5f, 0.0f, 12.5f, 7.0f, 150.0f, -1.0f, 2.0f}), a.values);
+  EXPECT_FLOAT_EQ(5.0f, a.firstTime);
+  EXPECT_FLOAT_EQ(35.0f, a.lastTime);
+  ASSERT_EQ(7u, a.hourTimes.size());
+  EXPECT_FLOAT_EQ(5.0f / 60.0f, a.hourTimes[0]);
+  EXPECT_FLOAT_EQ(35.0f / 60.0f, a.hourTimes[6]);
 
-  EXPECT_EQ(150.0f, run_.locations.MQ(run_.locations.find("Inflow A"), 1));
-  EXPECT_EQ(7.0f, run_.locations.MQ(run_.locations.find("OUTLET"), 1));
+  EXPECT_EQ(150.0f, run_.locations.groupPeak(run_.locations.find("Inflow A"), 1));
+  EXPECT_EQ(7.0f, run_.locations.groupPeak(run_.locations.find("OUTLET"), 1));
 }
 
 TEST_F(RaftsReaderTest, ReadsALastLineWithoutLineEnd) {
   ASSERT_EQ(-1, read("1 1 2 10.0\n" + nameLine("N") + "       3.000       4.500"));
-  ASSERT_EQ(1, run_.store.NTS());
-  EXPECT_EQ((std::vector<float>{3.0f, 4.5f}), run_.store.at(1).s);
+  ASSERT_EQ(1, run_.store.seriesCount());
+  EXPECT_EQ((std::vector<float>{3.0f, 4.5f}), run_.store.at(1).values);
   EXPECT_EQ(3, run_.LINENO);
 }
 
@@ -171,7 +171,7 @@ TEST_F(RaftsReaderTest, RefusesMoreThan10000Hydrographs) {
   std::string text = "1 1 1 5.0\n";
   for (int i = 1; i <= 10001; ++i) text += nameLine("N" + std::to_string(i)) + "1.0\n";
   EXPECT_EQ(1, read(text));
-  EXPECT_EQ(10000, run_.store.NTS());
+  EXPECT_EQ(10000, run_.store.seriesCount());
   EXPECT_NE(std::string::npos,
             console().find("\nERROR - Exceeded maximum number of 10000 RAFTS time-series "
                            "allowed.\n"));
@@ -192,22 +192,22 @@ TEST_F(RaftsReaderTest, MultiStormEventsEndAtTheirLastLine) {
 
   ASSERT_EQ(-1, read(text, 1));
   EXPECT_EQ(13, run_.LINENO);
-  EXPECT_EQ(3, run_.store.NTS());
-  EXPECT_FLOAT_EQ(120.0f, run_.store.at(3).te);
+  EXPECT_EQ(3, run_.store.seriesCount());
+  EXPECT_FLOAT_EQ(120.0f, run_.store.at(3).lastTime);
   EXPECT_NE(std::string::npos, console().find("...Reading RAFTS Hydrograph: C (5g12 format)...\n"
                                               "...Finished Extracting Data for storm: 1\n"));
   EXPECT_EQ(std::string::npos, console().find("...Finished Extracting Data\n"));
 
   ASSERT_EQ(-1, readMore(2));
   EXPECT_EQ(26, run_.LINENO);
-  EXPECT_EQ(3, run_.store.NTS());
-  EXPECT_FLOAT_EQ(60.0f, run_.store.at(3).te);
+  EXPECT_EQ(3, run_.store.seriesCount());
+  EXPECT_FLOAT_EQ(60.0f, run_.store.at(3).lastTime);
   EXPECT_NE(std::string::npos, console().find("...Finished Extracting Data for storm: 2\n"));
 
   const int b = run_.locations.find("B");
-  EXPECT_EQ(1.5f, run_.locations.MQM(b, 1));
-  EXPECT_EQ(3.0f, run_.locations.MQM(b, 2));
-  EXPECT_EQ(-99999.0f, run_.locations.MQ(b, 1));
+  EXPECT_EQ(1.5f, run_.locations.eventPeak(b, 1));
+  EXPECT_EQ(3.0f, run_.locations.eventPeak(b, 2));
+  EXPECT_EQ(-99999.0f, run_.locations.groupPeak(b, 1));
 }
 
 }  // namespace

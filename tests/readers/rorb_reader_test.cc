@@ -33,22 +33,22 @@ TEST(RorbReader, ReadsEachTableWithItsOwnRowCount) {
       "...Reading RORB Hydrographs Hyd010_Ou to Hyd010_Ou\n"
       "...Finished Extracting Data\n",
       r.console());
-  ASSERT_EQ(3, r.run.store.NTS());
+  ASSERT_EQ(3, r.run.store.seriesCount());
   // Names come from 10-character fields after 12 characters: a blank field
   // gives an empty name, a long name is cut.
-  EXPECT_EQ("", r.series(1).id);
-  EXPECT_EQ("Hyd0001", r.series(2).id);
-  EXPECT_EQ("Hyd010_Ou", r.series(3).id);
-  EXPECT_EQ((std::vector<float>{0.0f, 2.5f}), r.series(1).s);
-  EXPECT_EQ((std::vector<float>{1.0f, 3.0f}), r.series(2).s);
-  EXPECT_EQ((std::vector<float>{4.0f, 6.0f, 5.0f}), r.series(3).s);
-  EXPECT_EQ(2, r.series(2).nval);
-  EXPECT_EQ(3, r.series(3).nval);
+  EXPECT_EQ("", r.series(1).name);
+  EXPECT_EQ("Hyd0001", r.series(2).name);
+  EXPECT_EQ("Hyd010_Ou", r.series(3).name);
+  EXPECT_EQ((std::vector<float>{0.0f, 2.5f}), r.series(1).values);
+  EXPECT_EQ((std::vector<float>{1.0f, 3.0f}), r.series(2).values);
+  EXPECT_EQ((std::vector<float>{4.0f, 6.0f, 5.0f}), r.series(3).values);
+  EXPECT_EQ(2, r.series(2).valueCount);
+  EXPECT_EQ(3, r.series(3).valueCount);
   // The file's times only set TS and TE; .ts2 times follow the -dt axis.
-  EXPECT_FLOAT_EQ(15.0f, r.series(1).ts);
-  EXPECT_FLOAT_EQ(30.0f, r.series(1).te);
-  EXPECT_FLOAT_EQ(45.0f, r.series(3).te);
-  EXPECT_EQ((std::vector<float>{0.25f, 0.5f, 0.75f}), r.series(3).tts);
+  EXPECT_FLOAT_EQ(15.0f, r.series(1).firstTime);
+  EXPECT_FLOAT_EQ(30.0f, r.series(1).lastTime);
+  EXPECT_FLOAT_EQ(45.0f, r.series(3).lastTime);
+  EXPECT_EQ((std::vector<float>{0.25f, 0.5f, 0.75f}), r.series(3).hourTimes);
   EXPECT_FLOAT_EQ(3.0f, r.peak("Hyd0001"));
   EXPECT_FLOAT_EQ(6.0f, r.peak("Hyd010_Ou"));
 }
@@ -58,14 +58,14 @@ TEST(RorbReader, TimesForTs2FollowTheIncrement) {
   r.run.opt.dt = 5.0f;
   ASSERT_EQ(-1, r.read("Hydrograph summary\n  Inc  Time    Hyd001\n 1 9.0 1\n 2 9.5 2\n 3 10 3\n"));
   // Row j lies at j increments of 5 minutes, whatever the file says.
-  EXPECT_EQ((std::vector<float>{5.0f / 60, 10.0f / 60, 15.0f / 60}), r.series(1).tts);
+  EXPECT_EQ((std::vector<float>{5.0f / 60, 10.0f / 60, 15.0f / 60}), r.series(1).hourTimes);
 }
 
 TEST(RorbReader, FileWithoutSummaryGivesNoSeries) {
   for (const char* input : {"Hyd001\n 1 0.25 3\n", "Hydrograph summary\n 1 0.25 3\n"}) {
     RorbRun r;
     EXPECT_EQ(-1, r.read(input));
-    EXPECT_EQ(0, r.run.store.NTS());
+    EXPECT_EQ(0, r.run.store.seriesCount());
     EXPECT_EQ("", r.console());
   }
 }

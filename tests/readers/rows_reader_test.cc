@@ -30,24 +30,24 @@ TEST(RowsReader, ReadsBlocksInReadingOrder) {
       "Extracting row data for 7 8 9\n"
       "Extracting row data for 10 abc\n",
       r.console());
-  ASSERT_EQ(4, r.run.store.NTS());
-  EXPECT_EQ("InflowA", r.series(1).id);
-  EXPECT_EQ(13, r.series(1).nval);
-  EXPECT_FLOAT_EQ(13.0f, r.series(1).S(13));
-  EXPECT_FLOAT_EQ(1.0f, r.series(1).ts);
-  EXPECT_FLOAT_EQ(13.0f, r.series(1).te);
-  EXPECT_EQ((std::vector<float>{1.5f, 2.5f}), r.series(2).s);
-  EXPECT_EQ((std::vector<float>{1.0f, 2.0f}), r.series(2).tts);
-  EXPECT_EQ((std::vector<float>{7.0f, 8.0f, 9.0f}), r.series(3).s);
-  EXPECT_EQ((std::vector<float>{20.0f, 30.0f}), r.series(4).s);
-  EXPECT_EQ(0, r.run.locations.NMID());  // row data has no peaks
+  ASSERT_EQ(4, r.run.store.seriesCount());
+  EXPECT_EQ("InflowA", r.series(1).name);
+  EXPECT_EQ(13, r.series(1).valueCount);
+  EXPECT_FLOAT_EQ(13.0f, r.series(1).value(13));
+  EXPECT_FLOAT_EQ(1.0f, r.series(1).firstTime);
+  EXPECT_FLOAT_EQ(13.0f, r.series(1).lastTime);
+  EXPECT_EQ((std::vector<float>{1.5f, 2.5f}), r.series(2).values);
+  EXPECT_EQ((std::vector<float>{1.0f, 2.0f}), r.series(2).hourTimes);
+  EXPECT_EQ((std::vector<float>{7.0f, 8.0f, 9.0f}), r.series(3).values);
+  EXPECT_EQ((std::vector<float>{20.0f, 30.0f}), r.series(4).values);
+  EXPECT_EQ(0, r.run.locations.count());  // row data has no peaks
 }
 
 TEST(RowsReader, BlankNameTakesTheFileName) {
   RowsRun r;
   ASSERT_EQ(-1, r.read(std::string(100, ' ') + "1 2\n"));
   EXPECT_EQ("Extracting row data for \n", r.console());
-  EXPECT_EQ("in", r.series(1).id);
+  EXPECT_EQ("in", r.series(1).name);
 }
 
 TEST(RowsReader, BadBlocksEndTheRun) {

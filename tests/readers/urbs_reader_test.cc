@@ -22,7 +22,7 @@ TEST(UrbsReader, TimesInHoursAreKeptForTs2Only) {
                          "                   A\n  0.0  1.0\n  0.5  2.0\n"));
     const std::vector<float> hours =
         form == OutputForm::Ts2 ? std::vector<float>{0.0f, 0.5f} : std::vector<float>();
-    EXPECT_EQ(hours, r.series(1).tts);
+    EXPECT_EQ(hours, r.series(1).hourTimes);
   }
 }
 
@@ -33,8 +33,8 @@ TEST(UrbsReader, ReadsCountsInEitherForm) {
     ASSERT_EQ(-1, r.read(std::string("DATA PARAMETERS : ") + params + "\n" + kRule +
                          "                   A        B\n  0.0  1.0  2.0\n"))
         << params;
-    EXPECT_EQ(2, r.run.store.NTS()) << params;
-    EXPECT_EQ(1, r.series(2).nval) << params;
+    EXPECT_EQ(2, r.run.store.seriesCount()) << params;
+    EXPECT_EQ(1, r.series(2).valueCount) << params;
   }
 }
 
@@ -55,17 +55,17 @@ TEST(UrbsReader, ReadsColumnsSharingTheRowTimes) {
       "\nNumber of Hydrographs: 3\nNumber of Values:      3\n"
       "\nReading URBS hydrographs...\n\nRnVal = 3\n...Finished Extracting Data\n",
       r.console());
-  ASSERT_EQ(3, r.run.store.NTS());
+  ASSERT_EQ(3, r.run.store.seriesCount());
   // A types line that counts N columns leaves the names as they are.
-  EXPECT_EQ("Creek_US", r.series(1).id);
-  EXPECT_EQ("Gauge_A", r.series(3).id);
+  EXPECT_EQ("Creek_US", r.series(1).name);
+  EXPECT_EQ("Gauge_A", r.series(3).name);
   EXPECT_EQ("", r.series(3).type);
-  EXPECT_EQ((std::vector<float>{1.0f, 4.0f, 7.0f}), r.series(2).s);
-  EXPECT_EQ((std::vector<float>{2.0f, 5.0f, 8.0f}), r.series(3).s);
-  EXPECT_EQ((std::vector<float>{0.0f, 15.0f, 30.0f}), r.run.store.T);
-  EXPECT_EQ((std::vector<float>{0.0f, 0.25f, 0.5f}), r.series(1).tts);
-  EXPECT_EQ(3, r.series(3).nval);
-  EXPECT_FLOAT_EQ(30.0f, r.series(3).te);
+  EXPECT_EQ((std::vector<float>{1.0f, 4.0f, 7.0f}), r.series(2).values);
+  EXPECT_EQ((std::vector<float>{2.0f, 5.0f, 8.0f}), r.series(3).values);
+  EXPECT_EQ((std::vector<float>{0.0f, 15.0f, 30.0f}), r.run.store.sharedTimes);
+  EXPECT_EQ((std::vector<float>{0.0f, 0.25f, 0.5f}), r.series(1).hourTimes);
+  EXPECT_EQ(3, r.series(3).valueCount);
+  EXPECT_FLOAT_EQ(30.0f, r.series(3).lastTime);
   EXPECT_FLOAT_EQ(8.0f, r.peak("Gauge_A"));
 }
 
@@ -81,12 +81,12 @@ TEST(UrbsReader, TypesBeyondTheCountMakeRecordedSeries) {
       "\nnCalc hydrographs = 3\n\nnRecd hydrographs = 3\n"
       "\nReading URBS hydrographs...\n\nRnVal = 1\n...Finished Extracting Data\n",
       r.console());
-  ASSERT_EQ(6, r.run.store.NTS());
+  ASSERT_EQ(6, r.run.store.seriesCount());
   const char* names[] = {"Up", "Up - Recd", "Mid", "Mid - Recd", "Out", "Out - Recd"};
   for (int n = 1; n <= 6; ++n) {
-    EXPECT_EQ(names[n - 1], r.series(n).id);
+    EXPECT_EQ(names[n - 1], r.series(n).name);
     EXPECT_EQ(n % 2 ? "Calc" : "Recd", r.series(n).type);
-    EXPECT_FLOAT_EQ(static_cast<float>(n), r.series(n).S(1));
+    EXPECT_FLOAT_EQ(static_cast<float>(n), r.series(n).value(1));
   }
   EXPECT_FLOAT_EQ(2.0f, r.peak("Up - Recd"));
 }
@@ -97,8 +97,8 @@ TEST(UrbsReader, FirstRowRightAfterTheNamesIsKept) {
                        "                   A        B\n"
                        "  0.0  1.0  2.0\n"
                        "  1.0  3.0  4.0\n"));
-  EXPECT_EQ((std::vector<float>{1.0f, 3.0f}), r.series(1).s);
-  EXPECT_EQ((std::vector<float>{0.0f, 60.0f}), r.run.store.T);
+  EXPECT_EQ((std::vector<float>{1.0f, 3.0f}), r.series(1).values);
+  EXPECT_EQ((std::vector<float>{0.0f, 60.0f}), r.run.store.sharedTimes);
 }
 
 std::string dated(const std::vector<std::string>& dates) {
@@ -125,10 +125,10 @@ TEST(UrbsReader, DateRowsGiveMinutesAfterTheFirstRow) {
       "j = 3 datestr = Mon Jan 02 2006 16:34\n"
       "...Finished Extracting Data\n",
       r.console());
-  EXPECT_EQ("Loc_1", r.series(1).id);
-  EXPECT_EQ((std::vector<float>{1.5f, 2.5f, 3.5f}), r.series(1).s);
-  EXPECT_EQ((std::vector<float>{0.0f, 60.0f, 90.0f}), r.run.store.T);
-  EXPECT_EQ((std::vector<float>{0.0f, 1.0f, 1.5f}), r.series(1).tts);
+  EXPECT_EQ("Loc_1", r.series(1).name);
+  EXPECT_EQ((std::vector<float>{1.5f, 2.5f, 3.5f}), r.series(1).values);
+  EXPECT_EQ((std::vector<float>{0.0f, 60.0f, 90.0f}), r.run.store.sharedTimes);
+  EXPECT_EQ((std::vector<float>{0.0f, 1.0f, 1.5f}), r.series(1).hourTimes);
   EXPECT_EQ("Mon Jan 02 2006 16:34    ", r.run.store.DATE_STR[2]);
 }
 
@@ -146,7 +146,7 @@ TEST(UrbsReader, DatesCountLeapDays) {
     UrbsRun r;
     r.run.opt.date = true;
     ASSERT_EQ(-1, r.read(dated({c.from, c.to}))) << c.from;
-    EXPECT_FLOAT_EQ(c.minutes, r.run.store.T[1]) << c.from << " to " << c.to;
+    EXPECT_FLOAT_EQ(c.minutes, r.run.store.sharedTimes[1]) << c.from << " to " << c.to;
   }
 }
 

@@ -42,7 +42,7 @@ std::string block(const std::string& name, int rows) {
 TEST(WbnmReader, ValuesLimitIsTenThousand) {
   WbnmRead ok("#####START_STORM#1\n" + block("A", 10000));
   EXPECT_EQ(-1, ok.status);
-  EXPECT_EQ(10000, ok.run.store.at(1).nval);
+  EXPECT_EQ(10000, ok.run.store.at(1).valueCount);
 
   WbnmRead over("#####START_STORM#1\n" + block("A", 10001));
   EXPECT_EQ(1, over.status);
@@ -55,7 +55,7 @@ TEST(WbnmReader, SeriesLimitIsTenThousand) {
   for (int i = 0; i < 10001; ++i) text += block("S" + std::to_string(i), 2);
   WbnmRead over(text);
   EXPECT_EQ(1, over.status);
-  EXPECT_EQ(10000, over.run.store.NTS());
+  EXPECT_EQ(10000, over.run.store.seriesCount());
   EXPECT_TRUE(over.said("\nERROR - Exceeded maximum number of 10000 WBNM time-series allowed.\n"));
 }
 
@@ -71,9 +71,9 @@ TEST(WbnmReader, LongNamesAreCutAndStormOneIsNotStormTen) {
              block(longName, 2) + "#####START_STORM#2\n" + block("Two", 2));
   ASSERT_EQ(-1, r.status);
   // The storm-1 marker also occurs in storm 10's marker line.
-  ASSERT_EQ(2, r.run.store.NTS());
-  EXPECT_EQ("Ten", r.run.store.at(1).id);
-  EXPECT_EQ(std::string(100, 'N'), r.run.store.at(2).id);
+  ASSERT_EQ(2, r.run.store.seriesCount());
+  EXPECT_EQ("Ten", r.run.store.at(1).name);
+  EXPECT_EQ(std::string(100, 'N'), r.run.store.at(2).name);
 }
 
 }  // namespace

@@ -31,17 +31,17 @@ struct ReadBack {
 
 ReadBack readBack(const std::string& path, bool decodeFlows = true) {
   ReadBack r;
-  r.layout = xpdetectlayout(path).layout;
+  r.layout = detectXpLayout(path).layout;
   if (r.layout == kXpNoLayout) return r;
-  XpConnection c;
-  EXPECT_TRUE(c.open(path, xpframed(r.layout)));
-  r.headerStatus = xpreadheader(c, r.layout, r.header);
+  XpRecordReader c;
+  EXPECT_TRUE(c.open(path, isFramedLayout(r.layout)));
+  r.headerStatus = readXpHeader(c, r.layout, r.header);
   if (r.headerStatus != kXpOk) return r;
   XpPass pass;
   XpStep step;
   std::vector<double> flows;
   for (int guard = 0; guard < 1000000; ++guard) {
-    r.lastStatus = xpreadstep(c, r.layout, r.header, pass, step, decodeFlows ? &flows : nullptr);
+    r.lastStatus = readXpStep(c, r.layout, r.header, pass, step, decodeFlows ? &flows : nullptr);
     if (r.lastStatus != kXpOk) break;
     r.steps.push_back(step);
     r.flows.push_back(flows);
@@ -60,7 +60,7 @@ std::string padded(const std::string& name) { return name + std::string(16 - nam
 XpTestFile sample(int layout, bool block, int pollutants) {
   XpTestFile f;
   f.layout = layout;
-  f.source_real = block ? 12.5 : 0.0;
+  f.sourceReal = block ? 12.5 : 0.0;
   f.listNames = block;
   f.pollutants = pollutants;
   f.names = {"NODE_A", "NODE-B2", "N3"};
@@ -80,23 +80,23 @@ TEST(XpFormat, ReadsEveryLayoutInBothFormsWithAndWithoutPollutants) {
         const XpTestFile f = sample(layout, block, pollutants);
         const std::string bytes = testing::xpFile(f);
         dir.write("f.int", bytes);
-        const XpLayout found = xpdetectlayout(dir.path() + "/f.int");
+        const XpLayout found = detectXpLayout(dir.path() + "/f.int");
         EXPECT_EQ(layout, found.layout);
-        EXPECT_EQ(3, found.location_count);
-        EXPECT_EQ(pollutants, found.pollutant_count);
+        EXPECT_EQ(3, found.locationCount);
+        EXPECT_EQ(pollutants, found.pollutantCount);
 
         const ReadBack r = readBytes(dir, bytes);
         ASSERT_EQ(kXpOk, r.headerStatus);
-        EXPECT_EQ(block, r.header.blockFile());
+        EXPECT_EQ(block, r.header.isBlockFile());
         EXPECT_EQ((std::vector<std::string>{padded("NODE_A"), padded("NODE-B2"), padded("N3")}),
-                  r.header.KJN);
-        EXPECT_EQ(static_cast<size_t>(pollutants), r.header.PNAME.size());
-        EXPECT_EQ(static_cast<size_t>(pollutants), r.header.NDIM.size());
+                  r.header.locationNames);
+        EXPECT_EQ(static_cast<size_t>(pollutants), r.header.pollutantNames.size());
+        EXPECT_EQ(static_cast<size_t>(pollutants), r.header.pollutantDimensions.size());
         EXPECT_LT(r.lastStatus, 0) << "a clean end of file";
         ASSERT_EQ(3u, r.steps.size());
         for (size_t k = 0; k < 3; ++k) {
-          EXPECT_EQ(2011032, r.steps[k].day_code);
-          EXPECT_EQ(f.steps[k].seconds, r.steps[k].day_seconds);
+          EXPECT_EQ(2011032, r.steps[k].dayCode);
+          EXPECT_EQ(f.steps[k].seconds, r.steps[k].seconds);
           EXPECT_EQ(f.steps[k].flows, r.flows[k]);
         }
 
@@ -105,7 +105,7 @@ TEST(XpFormat, ReadsEveryLayoutInBothFormsWithAndWithoutPollutants) {
         ASSERT_EQ(3u, skipped.steps.size());
         EXPECT_LT(skipped.lastStatus, 0);
         for (size_t k = 0; k < 3; ++k)
-          EXPECT_EQ(r.steps[k].day_seconds, skipped.steps[k].day_seconds);
+          EXPECT_EQ(r.steps[k].seconds, skipped.steps[k].seconds);
       }
 }
 
@@ -114,13 +114,13 @@ TEST(XpFormat, FindsEachLayoutOnlyAfterTheEarlierTriesFail) {
   for (int layout = 1; layout <= 5; ++layout) {
     SCOPED_TRACE("layout " + std::to_string(layout));
     dir.write("f.int", testing::xpFile(sample(layout, true, 0)));
-    XpConnection c;
+    XpRecordReader c;
     ASSERT_TRUE(c.open(dir.path() + "/f.int", false));
     for (int tried = 1; tried <= layout; ++tried) {
       XpHeader h;
-      const int status = xpreadheaderrecords(c, tried, h);
-      const int plausible = xpplausible(status, h.location_count, h.pollutant_count, h.header_day,
-                                        h.header_time, h.source_real);
+      const int status = readXpHeaderRecords(c, tried, h);
+      const int plausible = isPlausibleXpHeader(status, h.locationCount, h.pollutantCount, h.startDay,
+                                        h.startTime, h.sourceReal);
       if (tried < layout)
         EXPECT_NE(0, plausible) << "tried as layout " << tried;
       else
@@ -167,7 +167,7 @@ TEST(XpFormat, PlausibilityLimitsAtTheirExactEdges) {
       {kXpEndOfFile, 0, 0, 0, 0, 0, kXpEndOfFile},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.expected, xpplausible(c.status, c.locations, c.pollutants, c.day, c.time, c.source))
+    EXPECT_EQ(c.expected, isPlausibleXpHeader(c.status, c.locations, c.pollutants, c.day, c.time, c.source))
         << c.locations << " " << c.pollutants << " " << c.day << " " << c.time << " " << c.source;
 }
 
@@ -181,19 +181,19 @@ TEST(XpFormat, RaftsSourceMakesABlockFileCaseSensitively) {
                         {" rafts", 0.0, false}, {"EXTRAN", 0.5, true},  {"EXTRAN", 0.0, false}};
   for (const Case& c : cases) {
     XpHeader h;
-    h.SOURCE = c.source;
-    h.source_real = c.sourceReal;
-    EXPECT_EQ(c.block, h.blockFile()) << '"' << c.source << "\" " << c.sourceReal;
+    h.source = c.source;
+    h.sourceReal = c.sourceReal;
+    EXPECT_EQ(c.block, h.isBlockFile()) << '"' << c.source << "\" " << c.sourceReal;
   }
 
-  // Read back: a "RAFTS" file with source_real -5 has one name per record.
+  // Read back: a "RAFTS" file with sourceReal -5 has one name per record.
   TempDir dir;
   XpTestFile f = sample(2, false, 0);
   f.source = "RAFTS";
-  f.source_real = -5.0;
+  f.sourceReal = -5.0;
   const ReadBack r = readBytes(dir, testing::xpFile(f));
   EXPECT_EQ(3u, r.steps.size());
-  EXPECT_FALSE(r.header.blockFile());
+  EXPECT_FALSE(r.header.isBlockFile());
 }
 
 TEST(XpFormat, DayCodeSwitchTurnsLaterRaftsStepsToPerValueForm) {
@@ -203,7 +203,7 @@ TEST(XpFormat, DayCodeSwitchTurnsLaterRaftsStepsToPerValueForm) {
     XpTestFile f;
     f.layout = layout;
     f.source = "rafts";
-    f.source_real = 0.0;
+    f.sourceReal = 0.0;
     f.names = {"A", "B"};
     f.steps = {{2011001, 0, {1, 2}, true},
                {100000000, 60, {3, 4}, true},  // turns the switch on
@@ -219,15 +219,15 @@ TEST(XpFormat, DayCodeSwitchTurnsLaterRaftsStepsToPerValueForm) {
     r = readBytes(dir, testing::xpFile(f));
     EXPECT_EQ(4u, r.steps.size());
 
-    // With source_real above 0 every step stays in block form.
-    f.source_real = 1.0;
+    // With sourceReal above 0 every step stays in block form.
+    f.sourceReal = 1.0;
     for (XpTestStep& s : f.steps) s.block = true;
     r = readBytes(dir, testing::xpFile(f));
     ASSERT_EQ(4u, r.steps.size());
     EXPECT_EQ((std::vector<double>{7, 8}), r.flows[3]);
 
     // One below the switch: the "rafts" file stays in block form.
-    f.source_real = 0.0;
+    f.sourceReal = 0.0;
     for (size_t k = 1; k < 4; ++k) f.steps[k].day = 99999999;
     r = readBytes(dir, testing::xpFile(f));
     ASSERT_EQ(4u, r.steps.size());
@@ -260,8 +260,8 @@ TEST(XpFormat, BlockStepsOfLayouts2And4HaveMixedWidths) {
     bytes += record;
     const ReadBack r = readBytes(dir, bytes);
     ASSERT_EQ(1u, r.steps.size());
-    EXPECT_EQ(600.0, r.steps[0].day_seconds);
-    EXPECT_EQ(60.0, r.steps[0].step_value);
+    EXPECT_EQ(600.0, r.steps[0].seconds);
+    EXPECT_EQ(60.0, r.steps[0].stepValue);
     EXPECT_EQ((std::vector<double>{0.25, 8.5, 100.0}), r.flows[0]);
     EXPECT_LT(r.lastStatus, 0);
   }
@@ -310,7 +310,7 @@ TEST(XpFormat, ShortRecordLeavesTheNextRecordReadable) {
   w.text("t2", 80);
   w.end();
   w.begin();
-  w.i32(2011001);  // header_time missing
+  w.i32(2011001);  // startTime missing
   w.end();
   w.begin();
   w.text("t3", 80);
@@ -325,13 +325,13 @@ TEST(XpFormat, ShortRecordLeavesTheNextRecordReadable) {
   w.r32(1.0f);
   w.end();
   dir.write("f.int", w.bytes());
-  XpConnection c;
+  XpRecordReader c;
   ASSERT_TRUE(c.open(dir.path() + "/f.int", true));
   XpHeader h;
-  EXPECT_EQ(kXpOk, xpreadheaderrecords(c, 4, h));
-  EXPECT_EQ(2011001, h.header_day);
-  EXPECT_EQ(2, h.location_count);
-  EXPECT_EQ(4, xpdetectlayout(dir.path() + "/f.int").layout);
+  EXPECT_EQ(kXpOk, readXpHeaderRecords(c, 4, h));
+  EXPECT_EQ(2011001, h.startDay);
+  EXPECT_EQ(2, h.locationCount);
+  EXPECT_EQ(4, detectXpLayout(dir.path() + "/f.int").layout);
 }
 
 // Step offsets of a file, from the writer's record ends.
@@ -399,7 +399,7 @@ TEST(XpFormat, HugeCountsInAShortFileFailWithoutReadingOn) {
   TempDir dir;
   for (bool block : {true, false}) {
     XpTestFile f = sample(1, block, 0);
-    f.location_count = 100000;  // plausible, but the names are not there
+    f.locationCount = 100000;  // plausible, but the names are not there
     const ReadBack r = readBytes(dir, testing::xpFile(f));
     EXPECT_EQ(1, r.layout);
     EXPECT_NE(kXpOk, r.headerStatus);
@@ -409,10 +409,10 @@ TEST(XpFormat, HugeCountsInAShortFileFailWithoutReadingOn) {
 
 TEST(XpFormat, OnlyRegularFilesOpen) {
   TempDir dir;
-  XpConnection c;
+  XpRecordReader c;
   EXPECT_FALSE(c.open(dir.path(), false));
   EXPECT_FALSE(c.open(dir.path() + "/missing.int", false));
-  EXPECT_EQ(kXpNoLayout, xpdetectlayout(dir.path() + "/missing.int").layout);
+  EXPECT_EQ(kXpNoLayout, detectXpLayout(dir.path() + "/missing.int").layout);
 }
 
 }  // namespace

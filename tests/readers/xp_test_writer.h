@@ -21,21 +21,21 @@ struct XpTestStep {
   double seconds = 0;
   std::vector<double> flows;
   bool block = true;
-  double step = 60;  // step_value, not used by the reader
+  double step = 60;  // stepValue, not used by the reader
 };
 
 struct XpTestFile {
   int layout = 1;
-  int32_t header_day = 2011001;
-  double header_time = 0;
+  int32_t startDay = 2011001;
+  double startTime = 0;
   std::string source = "EXTRAN BLOCK";
-  double source_real = 1.0;  // above 0: a block file
+  double sourceReal = 1.0;  // above 0: a block file
   bool listNames = true;     // names in one record (block file) or one per record
   std::vector<std::string> names;
   int pollutants = 0;
   // Counts written into the header in place of the real ones.
-  std::optional<int32_t> location_count;
-  std::optional<int32_t> pollutant_count;
+  std::optional<int32_t> locationCount;
+  std::optional<int32_t> pollutantCount;
   std::vector<XpTestStep> steps;
 };
 
@@ -87,13 +87,13 @@ class XpWriter {
     for (int r = 1; r <= 6; ++r) {
       begin(r == 1 ? 1 : 2);
       if (r == 3) {
-        i32(f.header_day);
-        real(f.header_time);
+        i32(f.startDay);
+        real(f.startTime);
       } else if (r == 6) {
         text(f.source, 20);
-        i32(f.location_count.value_or(static_cast<int32_t>(f.names.size())));
-        i32(f.pollutant_count.value_or(f.pollutants));
-        real(f.source_real);
+        i32(f.locationCount.value_or(static_cast<int32_t>(f.names.size())));
+        i32(f.pollutantCount.value_or(f.pollutants));
+        real(f.sourceReal);
       } else {
         text("Header text " + std::to_string(r), 80);
       }

@@ -6,39 +6,39 @@ namespace quorvet {
 namespace {
 
 TEST(FileNames, Fileext) {
-  EXPECT_EQ(".out", fileext("C:\\runs\\Model_Meta.OUT"));
-  EXPECT_EQ(".", fileext("x."));
-  EXPECT_EQ(".csv", fileext(".csv"));
-  EXPECT_EQ(".gz", fileext("archive.tar.GZ"));
-  EXPECT_EQ("", fileext("C:\\a.b\\model"));
-  EXPECT_EQ("", fileext("model"));
+  EXPECT_EQ(".out", fileExtension("C:\\runs\\Model_Meta.OUT"));
+  EXPECT_EQ(".", fileExtension("x."));
+  EXPECT_EQ(".csv", fileExtension(".csv"));
+  EXPECT_EQ(".gz", fileExtension("archive.tar.GZ"));
+  EXPECT_EQ("", fileExtension("C:\\a.b\\model"));
+  EXPECT_EQ("", fileExtension("model"));
 }
 
 TEST(FileNames, Filename) {
-  EXPECT_EQ("model.a", filename("model.a.out"));
-  EXPECT_EQ("", filename(".out"));
-  EXPECT_EQ("model", filename("model"));
-  EXPECT_EQ("model", filename("C:\\a.b\\model"));
-  EXPECT_EQ(".hidden", filename("runs/.hidden"));
-  EXPECT_EQ("", filename("C:\\runs\\"));
-  EXPECT_EQ("c", filename("a/b\\c.txt"));
+  EXPECT_EQ("model.a", baseName("model.a.out"));
+  EXPECT_EQ("", baseName(".out"));
+  EXPECT_EQ("model", baseName("model"));
+  EXPECT_EQ("model", baseName("C:\\a.b\\model"));
+  EXPECT_EQ(".hidden", baseName("runs/.hidden"));
+  EXPECT_EQ("", baseName("C:\\runs\\"));
+  EXPECT_EQ("c", baseName("a/b\\c.txt"));
 }
 
 TEST(FileNames, Filenamepath) {
-  EXPECT_EQ("C:\\runs\\model_Meta", filenamepath("C:\\runs\\model_Meta.out"));
-  EXPECT_EQ("runs\\", filenamepath("runs\\.hidden"));
-  EXPECT_EQ("C:\\a.b\\model", filenamepath("C:\\a.b\\model"));
-  EXPECT_EQ(".out", filenamepath(".out"));
-  EXPECT_EQ("a.b/c", filenamepath("a.b/c"));
-  EXPECT_EQ("x.y", filenamepath("x.y.z"));
+  EXPECT_EQ("C:\\runs\\model_Meta", withoutExtension("C:\\runs\\model_Meta.out"));
+  EXPECT_EQ("runs\\", withoutExtension("runs\\.hidden"));
+  EXPECT_EQ("C:\\a.b\\model", withoutExtension("C:\\a.b\\model"));
+  EXPECT_EQ(".out", withoutExtension(".out"));
+  EXPECT_EQ("a.b/c", withoutExtension("a.b/c"));
+  EXPECT_EQ("x.y", withoutExtension("x.y.z"));
 }
 
 TEST(FileNames, Cleanpath) {
-  EXPECT_EQ("C:\\data/x.csv", cleanpath("  C:\\\\data//x.csv  "));
-  EXPECT_EQ("\\\\server\\share", cleanpath("\\\\server\\share"));
-  EXPECT_EQ("\\\\server\\share\\\\dir", cleanpath("\\\\server\\share\\\\dir"));
-  EXPECT_EQ("\\\\server/x", cleanpath("\\\\server//x"));
-  EXPECT_EQ("data/run/x.out", cleanpath("data///run//x.out"));
+  EXPECT_EQ("C:\\data/x.csv", cleanPath("  C:\\\\data//x.csv  "));
+  EXPECT_EQ("\\\\server\\share", cleanPath("\\\\server\\share"));
+  EXPECT_EQ("\\\\server\\share\\\\dir", cleanPath("\\\\server\\share\\\\dir"));
+  EXPECT_EQ("\\\\server/x", cleanPath("\\\\server//x"));
+  EXPECT_EQ("data/run/x.out", cleanPath("data///run//x.out"));
 }
 
 }  // namespace

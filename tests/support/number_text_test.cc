@@ -8,15 +8,15 @@ namespace quorvet {
 namespace {
 
 TEST(NumberText, Ainteger) {
-  EXPECT_EQ("0", ainteger(0));
-  EXPECT_EQ("42", ainteger(42));
-  EXPECT_EQ("-7", ainteger(-7));
-  EXPECT_EQ("-2147483648", ainteger(-2147483648LL));
-  EXPECT_EQ("00012", aintegerprec0(12, 5));
-  EXPECT_EQ("123456", aintegerprec0(123456, 5));
-  EXPECT_EQ("-3", aintegerprec0(-3, 5));
-  EXPECT_EQ("00000", aintegerprec0(0, 5));
-  EXPECT_EQ("0", aintegerprec0(0, 1));
+  EXPECT_EQ("0", intText(0));
+  EXPECT_EQ("42", intText(42));
+  EXPECT_EQ("-7", intText(-7));
+  EXPECT_EQ("-2147483648", intText(-2147483648LL));
+  EXPECT_EQ("00012", zeroPadded(12, 5));
+  EXPECT_EQ("123456", zeroPadded(123456, 5));
+  EXPECT_EQ("-3", zeroPadded(-3, 5));
+  EXPECT_EQ("00000", zeroPadded(0, 5));
+  EXPECT_EQ("0", zeroPadded(0, 1));
 }
 
 TEST(NumberText, ArealChoosesDecimalsByMagnitude) {
@@ -29,7 +29,7 @@ TEST(NumberText, ArealChoosesDecimalsByMagnitude) {
       {0.01f, "0.01"},        {999.96f, "1000."}, {1000.0f, "1000."}, {5.0f, "5."},
       {123456.0f, "123456."},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.text, areal(c.value)) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(c.text, realText(c.value)) << c.value;
 }
 
 TEST(NumberText, Numberofnumbers) {
@@ -41,18 +41,18 @@ TEST(NumberText, Numberofnumbers) {
       {"1,", 1},    {"10 20 ! note", 2}, {"abc", 0},  {"12 abc 5", -1}, {"", 0},       {"# 1 2", 0},
       {"e5", 1},    {"1.5e-3 -", 2},     {"1-2", 1},  {"\t1\t2", 2},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.count, numberofnumbers(c.line)) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(c.count, countNumbers(c.line)) << c.line;
 }
 
 TEST(NumberText, Checkint4) {
   int v = 99;
-  EXPECT_TRUE(checkint4(" 17 ", v));
+  EXPECT_TRUE(leadingInt(" 17 ", v));
   EXPECT_EQ(17, v);
-  EXPECT_TRUE(checkint4("3 storms follow", v));
+  EXPECT_TRUE(leadingInt("3 storms follow", v));
   EXPECT_EQ(3, v);
   v = 99;
   for (const char* bad : {"", "   ", "1.5", "x", "12x"}) {
-    EXPECT_FALSE(checkint4(bad, v)) << bad;
+    EXPECT_FALSE(leadingInt(bad, v)) << bad;
     EXPECT_EQ(99, v);
   }
 }

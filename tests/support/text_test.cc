@@ -5,65 +5,55 @@
 namespace quorvet {
 namespace {
 
-TEST(Text, TrimfAndRemovetabs) {
-  EXPECT_EQ("a b", trimf("   a b  "));
-  EXPECT_EQ("", trimf("     "));
-  EXPECT_EQ("\ta", trimf("  \ta "));
-  EXPECT_EQ("", removetabs("\t\t"));
-  EXPECT_EQ("12", removetabs("1\t\t2"));
+TEST(Text, TrimAndTabs) {
+  EXPECT_EQ("a b", trim("   a b  "));
+  EXPECT_EQ("", trim("     "));
+  EXPECT_EQ("\ta", trim("  \ta "));
+  EXPECT_EQ("", withoutTabs("\t\t"));
+  EXPECT_EQ("12", withoutTabs("1\t\t2"));
 }
 
-TEST(Text, BlankRewritesTheLine) {
-  std::string line = " \t \t";
-  EXPECT_TRUE(blank(line));
-  EXPECT_EQ("  ", line);
-  line = " x\t";
-  EXPECT_FALSE(blank(line));
-}
-
-TEST(Text, NumberlineLeftAdjustsAndClassifies) {
+TEST(Text, LineClasses) {
+  EXPECT_TRUE(isBlankLine(" \t \t"));
+  EXPECT_TRUE(isBlankLine(""));
+  EXPECT_FALSE(isBlankLine(" x\t"));
   struct Case {
-    const char* line;
+    const char* text;
     bool number;
-    const char* after;
   } cases[] = {
-      {"   -3.5 7", true, "-3.5 7"}, {".5", true, ".5"},
-      {"+5", false, "+5"},           {"    ", true, ""},
-      {"\t12", false, "\t12"},       {"e5", false, "e5"},
-      {"12 abc", true, "12 abc"},
+      {"-3.5 7", true}, {".5", true},   {"+5", false},     {"    ", true},
+      {"\t12", false},  {"e5", false},  {"12 abc", true},
   };
-  for (const Case& c : cases) {
-    std::string line = c.line;
-    EXPECT_EQ(c.number, numberline(line)) << c.line;
-    EXPECT_EQ(c.after, line) << c.line;
-  }
+  for (const Case& c : cases) EXPECT_EQ(c.number, startsLikeNumber(c.text)) << c.text;
+  EXPECT_TRUE(startsLikeNumberPastBlanks(" \t -1"));
+  EXPECT_TRUE(startsLikeNumberPastBlanks(" \t "));
+  EXPECT_FALSE(startsLikeNumberPastBlanks("\t x1"));
 }
 
-TEST(Text, AsameComparesNormalisedWords) {
-  EXPECT_TRUE(asame(" Mult ", "MULT"));
-  EXPECT_TRUE(asame("'I'", "I"));
-  EXPECT_TRUE(asame("\"-Csv\"", "-CSV"));
-  EXPECT_TRUE(asame("a\tb", "ab"));
-  EXPECT_TRUE(asame("", "   "));
-  EXPECT_FALSE(asame("A", "A."));
-  EXPECT_FALSE(asame("a b", "ab"));
+TEST(Text, SameNameComparesNormalisedWords) {
+  EXPECT_TRUE(sameName(" Mult ", "MULT"));
+  EXPECT_TRUE(sameName("'I'", "I"));
+  EXPECT_TRUE(sameName("\"-Csv\"", "-CSV"));
+  EXPECT_TRUE(sameName("a\tb", "ab"));
+  EXPECT_TRUE(sameName("", "   "));
+  EXPECT_FALSE(sameName("A", "A."));
+  EXPECT_FALSE(sameName("a b", "ab"));
 }
 
-TEST(Text, FlagexistsIgnoresCaseOnly) {
-  EXPECT_TRUE(flagexists("Hydrograph Summary", "HYDROGRAPH"));
-  EXPECT_FALSE(flagexists("abc", "ABCD"));
-  EXPECT_TRUE(flagexists("anything", ""));
-  EXPECT_TRUE(flagexists("anything", "   "));
-  EXPECT_FALSE(flagexists("xHyd", " HYD"));
-  EXPECT_TRUE(flagexists("x Hyd", " hyd"));
+TEST(Text, ContainsUpperCaseIgnoresCaseOnly) {
+  EXPECT_TRUE(containsUpperCase("Hydrograph Summary", "HYDROGRAPH"));
+  EXPECT_FALSE(containsUpperCase("abc", "ABCD"));
+  EXPECT_TRUE(containsUpperCase("anything", ""));
+  EXPECT_FALSE(containsUpperCase("xHyd", " HYD"));
+  EXPECT_TRUE(containsUpperCase("x Hyd", " HYD"));
 }
 
 TEST(Text, QuotesAndCase) {
-  EXPECT_EQ("ab", removequotes("\"a'b\""));
-  EXPECT_EQ("", removequotes("\"'\"'"));
-  EXPECT_EQ("ABC123XYZ", uppercase("abc123xyz"));
-  EXPECT_EQ("\xE9T\xC9", uppercase("\xE9t\xC9"));
-  EXPECT_EQ("abc-d", lowercase("ABC-D  "));
+  EXPECT_EQ("ab", withoutQuotes("\"a'b\""));
+  EXPECT_EQ("", withoutQuotes("\"'\"'"));
+  EXPECT_EQ("ABC123XYZ", toUpper("abc123xyz"));
+  EXPECT_EQ("\xE9T\xC9", toUpper("\xE9t\xC9"));
+  EXPECT_EQ("abc-d", toLower("ABC-D  "));
 }
 
 }  // namespace

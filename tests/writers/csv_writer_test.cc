@@ -19,15 +19,15 @@ class CsvWriterTest : public ::testing::Test {
   // Fills the store with `count` series S1, S2, ... of values n, n + 0.5 at
   // 30 and 60 minutes (local flows ten times the value).
   void fill(int count) {
-    run_.store.resetEvent();
+    run_.store.startEvent();
     for (int n = 1; n <= count; ++n) {
       Series& s = run_.store.append();
-      s.id = "S" + std::to_string(n);
-      s.nval = 2;
-      s.s = {static_cast<float>(n), n + 0.5f};
-      s.sloc = {10.0f * n, 10.0f * n + 5.0f};
-      s.ts = 30.0f;
-      s.te = 60.0f;
+      s.name = "S" + std::to_string(n);
+      s.valueCount = 2;
+      s.values = {static_cast<float>(n), n + 0.5f};
+      s.localValues = {10.0f * n, 10.0f * n + 5.0f};
+      s.firstTime = 30.0f;
+      s.lastTime = 60.0f;
     }
   }
 
@@ -115,8 +115,8 @@ TEST_F(CsvWriterTest, NoSeriesAndNoLimitLeaveTheFileEmpty) {
 TEST_F(CsvWriterTest, TimesInHours) {
   run_.opt.hours = true;
   fill(1);
-  run_.store.at(1).ts = 90.0f;
-  run_.store.at(1).te = 120.0f;
+  run_.store.at(1).firstTime = 90.0f;
+  run_.store.at(1).lastTime = 120.0f;
   EXPECT_EQ("Time (hr)   ,S1\n      1.5000,       1.000\n      2.0000,       1.500\n", write());
 }
 

@@ -16,10 +16,10 @@ struct Ts2Run {
 
   void add(const std::string& id, std::vector<float> times, std::vector<float> values) {
     Series& s = run.store.append();
-    s.id = id;
-    s.nval = static_cast<int>(values.size());
-    s.tts = std::move(times);
-    s.s = std::move(values);
+    s.name = id;
+    s.valueCount = static_cast<int>(values.size());
+    s.hourTimes = std::move(times);
+    s.values = std::move(values);
   }
 
   std::string write() {
@@ -41,7 +41,7 @@ TEST(Ts2Writer, ShorterSeriesGetBlankCellPairs) {
       "      0.5000,       1.700,            ,            \n",
       t.write());
   EXPECT_EQ("\nWriting to .ts2 file...\n", t.fake.out.str());
-  EXPECT_EQ(2, t.run.axis.NT);
+  EXPECT_EQ(2, t.run.axis.rowCount);
 }
 
 TEST(Ts2Writer, OneSeriesHasNoLeadingComma) {

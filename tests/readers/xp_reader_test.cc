@@ -32,8 +32,8 @@ struct XpRun {
   }
   /// False when the read ended the run.
   bool read(const std::string& path) {
-    run.store.resetEvent();
-    run.store.T.clear();
+    run.store.startEvent();
+    run.store.sharedTimes.clear();
     try {
       readXp(run, path);
       return true;
@@ -48,7 +48,7 @@ struct XpRun {
 XpTestFile twoNodes(int layout = 1, bool block = true) {
   XpTestFile f;
   f.layout = layout;
-  f.source_real = block ? 1.0 : 0.0;
+  f.sourceReal = block ? 1.0 : 0.0;
   f.listNames = block;
   f.names = {"OUTFALL_1", "J2"};
   return f;
@@ -77,21 +77,21 @@ TEST(XpExtract, DeliversNamesFlowsAndTimesInEveryLayoutAndForm) {
       ASSERT_TRUE(x.read(dir.path() + "/f.int"));
       EXPECT_EQ(std::string(kRead) + kDone, x.console());
       const SeriesStore& store = x.run.store;
-      ASSERT_EQ(2, store.NTS());
-      EXPECT_EQ("OUTFALL_1", store.at(1).id);
-      EXPECT_EQ("J2", store.at(2).id);
-      EXPECT_EQ((std::vector<float>{5, 6, 7}), store.T);
+      ASSERT_EQ(2, store.seriesCount());
+      EXPECT_EQ("OUTFALL_1", store.at(1).name);
+      EXPECT_EQ("J2", store.at(2).name);
+      EXPECT_EQ((std::vector<float>{5, 6, 7}), store.sharedTimes);
       for (int n = 1; n <= 2; ++n) {
         const Series& s = store.at(n);
-        EXPECT_EQ(3, s.nval);
-        EXPECT_EQ(5.0f, s.ts);
-        EXPECT_EQ(7.0f, s.te);
-        EXPECT_TRUE(s.tts.empty()) << "times in hours are kept for .ts2 only";
+        EXPECT_EQ(3, s.valueCount);
+        EXPECT_EQ(5.0f, s.firstTime);
+        EXPECT_EQ(7.0f, s.lastTime);
+        EXPECT_TRUE(s.hourTimes.empty()) << "times in hours are kept for .ts2 only";
       }
-      EXPECT_EQ((std::vector<float>{0.5f, 1.5f, 2.5f}), store.at(1).s);
-      EXPECT_EQ((std::vector<float>{0, 10.25f, 20.5f}), store.at(2).s);
-      EXPECT_EQ(2.5f, x.run.locations.MQ(1, 1));
-      EXPECT_EQ(20.5f, x.run.locations.MQ(2, 1));
+      EXPECT_EQ((std::vector<float>{0.5f, 1.5f, 2.5f}), store.at(1).values);
+      EXPECT_EQ((std::vector<float>{0, 10.25f, 20.5f}), store.at(2).values);
+      EXPECT_EQ(2.5f, x.run.locations.groupPeak(1, 1));
+      EXPECT_EQ(20.5f, x.run.locations.groupPeak(2, 1));
     }
 }
 
@@ -115,10 +115,10 @@ TEST(XpExtract, WideFilesInEveryLayout) {
     dir.write("f.int", bytes);
     XpRun x;
     ASSERT_TRUE(x.read(dir.path() + "/f.int"));
-    ASSERT_EQ(1500, x.run.store.NTS());
-    EXPECT_EQ((std::vector<float>{0, 1, 2}), x.run.store.T);
-    EXPECT_EQ((std::vector<float>{1499, 1499.25f, 1499.5f}), x.run.store.at(1500).s);
-    EXPECT_EQ((std::vector<float>{7, 7.25f, 7.5f}), x.run.store.at(8).s);
+    ASSERT_EQ(1500, x.run.store.seriesCount());
+    EXPECT_EQ((std::vector<float>{0, 1, 2}), x.run.store.sharedTimes);
+    EXPECT_EQ((std::vector<float>{1499, 1499.25f, 1499.5f}), x.run.store.at(1500).values);
+    EXPECT_EQ((std::vector<float>{7, 7.25f, 7.5f}), x.run.store.at(8).values);
   }
 }
 
@@ -129,8 +129,8 @@ TEST(XpExtract, Ts2OutputGetsEachSeriesTimesInHours) {
   dir.write("f.int", testing::xpFile(f));
   XpRun x(OutputForm::Ts2);
   ASSERT_TRUE(x.read(dir.path() + "/f.int"));
-  EXPECT_EQ((std::vector<float>{0.5f, 1.5f}), x.run.store.at(2).tts);
-  EXPECT_EQ((std::vector<float>{30, 90}), x.run.store.T);
+  EXPECT_EQ((std::vector<float>{0.5f, 1.5f}), x.run.store.at(2).hourTimes);
+  EXPECT_EQ((std::vector<float>{30, 90}), x.run.store.sharedTimes);
 }
 
 TEST(XpExtract, DayNumbersAcrossYearEnds) {
@@ -142,12 +142,12 @@ TEST(XpExtract, DayNumbersAcrossYearEnds) {
       {1999365, 2000001, 1},   {2000365, 2001001, 2}, {1900365, 1901001, 1}, {96365, 97001, 2},
       {2011001, 2011117, 116}, {99365, 1, -36158}};  // a two-digit year wrapping to 00
   for (const Case& c : cases)
-    EXPECT_EQ(c.days, xpdayno(c.to) - xpdayno(c.from)) << c.from << " -> " << c.to;
-  EXPECT_EQ(xpdayno(1), 1);
-  EXPECT_EQ(xpdayno(-5), -5);
+    EXPECT_EQ(c.days, xpDayNumber(c.to) - xpDayNumber(c.from)) << c.from << " -> " << c.to;
+  EXPECT_EQ(xpDayNumber(1), 1);
+  EXPECT_EQ(xpDayNumber(-5), -5);
   // Extreme codes stay finite and ordered.
-  EXPECT_LT(xpdayno(std::numeric_limits<int32_t>::min()),
-            xpdayno(std::numeric_limits<int32_t>::max()));
+  EXPECT_LT(xpDayNumber(std::numeric_limits<int32_t>::min()),
+            xpDayNumber(std::numeric_limits<int32_t>::max()));
 }
 
 TEST(XpExtract, TimesCountFromMidnightOfTheFirstDay) {
@@ -157,7 +157,7 @@ TEST(XpExtract, TimesCountFromMidnightOfTheFirstDay) {
   dir.write("f.int", testing::xpFile(f));
   XpRun x;
   ASSERT_TRUE(x.read(dir.path() + "/f.int"));
-  EXPECT_EQ((std::vector<float>{60, 1440}), x.run.store.T);
+  EXPECT_EQ((std::vector<float>{60, 1440}), x.run.store.sharedTimes);
 }
 
 TEST(XpExtract, ContinuityCutsAtTenMillionSeconds) {
@@ -176,7 +176,7 @@ TEST(XpExtract, ContinuityCutsAtTenMillionSeconds) {
       {{2011001, 0, 0}, {2011001, nan, 0}, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.continuous, xpcontinuous(c.a, c.b)) << c.b.day_code << " " << c.b.day_seconds;
+    EXPECT_EQ(c.continuous, areContinuous(c.a, c.b)) << c.b.dayCode << " " << c.b.seconds;
 
   // The extraction ends the hydrographs at the record before a jump.
   TempDir dir;
@@ -186,13 +186,13 @@ TEST(XpExtract, ContinuityCutsAtTenMillionSeconds) {
   dir.write("f.int", testing::xpFile(f));
   XpRun x;
   ASSERT_TRUE(x.read(dir.path() + "/f.int"));
-  EXPECT_EQ(2, x.run.store.at(1).nval);
-  EXPECT_EQ((std::vector<float>{1, 2}), x.run.store.at(1).s);
+  EXPECT_EQ(2, x.run.store.at(1).valueCount);
+  EXPECT_EQ((std::vector<float>{1, 2}), x.run.store.at(1).values);
 
   f.steps = {step(2011001, 3600, {1, 1}), step(2011117, 3600, {2, 2})};
   dir.write("f.int", testing::xpFile(f));
   ASSERT_TRUE(x.read(dir.path() + "/f.int"));
-  EXPECT_EQ(1, x.run.store.at(1).nval);
+  EXPECT_EQ(1, x.run.store.at(1).valueCount);
 }
 
 TEST(XpExtract, LimitErrorsPauseAndReturnMinusOne) {
@@ -205,23 +205,23 @@ TEST(XpExtract, LimitErrorsPauseAndReturnMinusOne) {
   const std::string contact = std::string(" - contact ") + supportEmail() + "\n";
 
   XpRun x;
-  XpExtraction r = xpreadswmmintfile(x.run, path, 4, 2);
+  XpExtraction r = extractXpSeries(x.run, path, 4, 2);
   EXPECT_EQ(4, r.steps);
   EXPECT_EQ(2, r.locations);
   EXPECT_EQ("", x.console());
 
   XpRun steps;
-  r = xpreadswmmintfile(steps.run, path, 3, 2);
+  r = extractXpSeries(steps.run, path, 3, 2);
   EXPECT_EQ(-1, r.steps);
-  EXPECT_EQ(0, steps.run.store.NTS());
+  EXPECT_EQ(0, steps.run.store.seriesCount());
   EXPECT_EQ("ERROR 0130 - Exceeded number of allowable XP interface timesteps" + contact + pause,
             steps.console());
 
   XpRun nodes;
-  r = xpreadswmmintfile(nodes.run, path, 4, 1);
+  r = extractXpSeries(nodes.run, path, 4, 1);
   EXPECT_EQ(-1, r.steps);
   EXPECT_EQ(2, r.locations);
-  EXPECT_EQ(0, nodes.run.store.NTS());
+  EXPECT_EQ(0, nodes.run.store.seriesCount());
   EXPECT_EQ("ERROR 0131 - Exceeded number of allowable XP interface nodes" + contact + pause,
             nodes.console());
 }
@@ -240,8 +240,8 @@ TEST(XpExtract, DriverLimitsAtTenThousand) {
   dir.write("f.int", testing::xpFile(f));
   XpRun full;
   ASSERT_TRUE(full.read(path));
-  EXPECT_EQ(10000, full.run.store.at(1).nval);
-  EXPECT_EQ(4999.5f, full.run.store.at(1).s.back());
+  EXPECT_EQ(10000, full.run.store.at(1).valueCount);
+  EXPECT_EQ(4999.5f, full.run.store.at(1).values.back());
 
   f.steps.push_back(step(2011001, 600000, {1}));
   dir.write("f.int", testing::xpFile(f));
@@ -263,8 +263,8 @@ TEST(XpExtract, DriverLimitsAtTenThousand) {
   dir.write("f.int", testing::xpFile(f));
   XpRun wide;
   ASSERT_TRUE(wide.read(path));
-  EXPECT_EQ(10000, wide.run.store.NTS());
-  EXPECT_EQ("N10000", wide.run.store.at(10000).id);
+  EXPECT_EQ(10000, wide.run.store.seriesCount());
+  EXPECT_EQ("N10000", wide.run.store.at(10000).name);
 
   f.names.push_back("N10001");
   for (XpTestStep& s : f.steps) s.flows.push_back(2.0);
@@ -284,7 +284,7 @@ TEST(XpExtract, NoUsableStepIsAReadError) {
       std::string(kRead) + kDone + "\nERROR - Reading XP interface file.\n\nPress Enter to Close\n";
   XpTestFile noSteps = twoNodes();
   XpTestFile badNames = twoNodes(4);
-  badNames.location_count = 5;  // the name record holds two names, not five
+  badNames.locationCount = 5;  // the name record holds two names, not five
   badNames.steps = {step(2011001, 0, {1, 2}), step(2011001, 60, {1, 2})};
   const std::string files[] = {testing::xpFile(noSteps), testing::xpFile(badNames),
                                std::string(300, 'x'), ""};
@@ -304,7 +304,7 @@ TEST(XpExtract, FileWithoutLocationsDeliversNothingButIsNoError) {
   dir.write("f.int", testing::xpFile(f));
   XpRun x;
   ASSERT_TRUE(x.read(dir.path() + "/f.int"));
-  EXPECT_EQ(0, x.run.store.NTS());
+  EXPECT_EQ(0, x.run.store.seriesCount());
 }
 
 TEST(XpExtract, SameNameTwiceIsTwoSeriesButOneLocation) {
@@ -315,9 +315,9 @@ TEST(XpExtract, SameNameTwiceIsTwoSeriesButOneLocation) {
   dir.write("f.int", testing::xpFile(f));
   XpRun x;
   ASSERT_TRUE(x.read(dir.path() + "/f.int"));
-  EXPECT_EQ(2, x.run.store.NTS());
-  EXPECT_EQ(1, x.run.locations.NMID());
-  EXPECT_EQ(7.0f, x.run.locations.MQ(1, 1));
+  EXPECT_EQ(2, x.run.store.seriesCount());
+  EXPECT_EQ(1, x.run.locations.count());
+  EXPECT_EQ(7.0f, x.run.locations.groupPeak(1, 1));
 }
 
 TEST(XpExtract, SecondFileOfARunReadsAsIfAlone) {

@@ -1,0 +1,32 @@
+// One event of one input file, from the input to the tables: the path that
+// the run loop and the fuzz targets share.
+#pragma once
+
+#include "axis/time_axis_builder.h"
+#include "driver/run.h"
+#include "support/byte_source.h"
+#include "support/line_reader.h"
+
+namespace quorvet {
+
+/// Where an event is read from: the lines of a text input, or the bytes of
+/// a binary one (XP interface files).
+struct EventInput {
+  LineReader* lines = nullptr;
+  ByteSource* bytes = nullptr;
+};
+
+/// Reads event `event` (from 1) of run.inputName into the store with the
+/// reader of the run's input kind.
+void readEvent(Run& run, const EventInput& input, int event);
+
+/// The time axis options of the run's input kind and switches.
+AxisOptions axisOptions(const Options& options);
+
+/// Converts event `event` (from 1; 1 for a file of one event) of the file
+/// run.inputName: reads it into the store, builds the time axis and writes
+/// the tables to `main` and, for WBNM, `local`.
+void convertEvent(Run& run, const EventInput& input, int event, OutputFile& main,
+                  OutputFile* local);
+
+}  // namespace quorvet

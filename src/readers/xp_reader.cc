@@ -1,0 +1,164 @@
+// XP interface files into the store: layout detection, a counting pass over
+// the time-step records (flows skipped, not decoded), the limits, then a
+// data pass that decodes each step's flows straight into the series columns.
+#include "readers/xp_reader.h"
+
+#include <cmath>
+
+#include "support/build_info.h"
+#include "support/conversion_error.h"
+#include "support/text.h"
+
+namespace quorvet {
+
+int64_t xpDayNumber(int32_t code) {
+  const int64_t year = code / 1000;  // truncated toward zero
+  const int64_t day = code - 1000 * year;
+  const int64_t years = year - 1;  // whole years 1 .. year-1 before it
+  if (years < 1) return day;
+  return day + 365 * years + years / 4 - years / 100 + years / 400;
+}
+
+bool areContinuous(const XpStep& previous, const XpStep& next) {
+  // In single precision, like the times themselves, so that a step exactly
+  // at the cut is cut and one second less is not.
+  const float seconds =
+      static_cast<float>(next.seconds) - static_cast<float>(previous.seconds);
+  const float days = static_cast<float>(xpDayNumber(next.dayCode) - xpDayNumber(previous.dayCode));
+  const float distance = seconds + days * 86400.0f;
+  return std::fabs(distance) < 1.0e7f;  // false for a NaN
+}
+
+float secondsSinceFirstDay(const XpStep& step, int32_t firstDayCode) {
+  // Whole seconds in 64 bits: 32 would overflow after some 68 years.
+  const int64_t days = xpDayNumber(step.dayCode) - xpDayNumber(firstDayCode);
+  return static_cast<float>(step.seconds + static_cast<double>(days * 86400));
+}
+
+namespace {
+
+// Accepted records of the counting pass; stops once `limit` is passed, as
+// the count is then only needed to say that it was.
+int countSteps(ByteSource& bytes, int layout, int limit) {
+  XpRecordReader c(bytes, isFramedLayout(layout));
+  XpHeader h;
+  if (readXpHeader(c, layout, h) != XpStatus::Ok) return 0;
+  // The flows are skipped: where a step's flows are long, read little more
+  // than each step's time.
+  if (h.isBlockFile() && h.locationCount > 1024) c.setReadSize(4096);
+  XpPass pass;
+  XpStep previous, step;
+  int count = 0;
+  while (count <= limit) {
+    if (readXpStep(c, layout, h, pass, step, nullptr) != XpStatus::Ok) break;
+    if (count > 0 && !areContinuous(previous, step)) break;
+    previous = step;
+    ++count;
+  }
+  return count;
+}
+
+// Reads `count` steps into new series of the store and their times (hours)
+// into store.sharedTimes. Returns the number of steps read, which is less only when
+// the file changed after it was counted.
+int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locations, int count) {
+  XpRecordReader c(bytes, isFramedLayout(layout));
+  XpHeader h;
+  if (readXpHeader(c, layout, h) != XpStatus::Ok || h.locationCount != locations) return 0;
+  const int first = store.seriesCount() + 1;
+  for (const std::string& name : h.locationNames) {
+    Series& s = store.append();
+    s.name = std::string(rtrim(name));
+    // Room for the zero flows that -s0 and -e0 may add, so that they never
+    // make a column grow (and double) later.
+    s.values.reserve(static_cast<size_t>(count) + 2);
+  }
+  // The file holds rows, the store columns: each step's flows go straight
+  // into their columns, sized for the counted steps (and cut back should
+  // the file have changed since it was counted). Taken once every series
+  // exists: appending may move the series.
+  std::vector<float*> columns;
+  columns.reserve(h.locationNames.size());
+  for (int n = first; n <= store.seriesCount(); ++n) {
+    std::vector<float>& column = store.at(n).values;
+    column.resize(static_cast<size_t>(count));
+    columns.push_back(column.data());
+  }
+  std::vector<float>& times = store.sharedTimes;
+  times.clear();
+  times.reserve(static_cast<size_t>(count));
+
+  XpPass pass;
+  XpStep step;
+  std::vector<double> flows;
+  int32_t firstDay = 0;
+  int read = 0;
+  while (read < count) {
+    if (readXpStep(c, layout, h, pass, step, &flows) != XpStatus::Ok) break;
+    if (read == 0) firstDay = step.dayCode;
+    times.push_back(secondsSinceFirstDay(step, firstDay) / 3600.0f);
+    for (size_t i = 0; i < columns.size(); ++i) columns[i][read] = static_cast<float>(flows[i]);
+    ++read;
+  }
+  if (read < count)
+    for (int n = first; n <= store.seriesCount(); ++n) store.at(n).values.resize(static_cast<size_t>(read));
+  return read;
+}
+
+}  // namespace
+
+XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store, int maxSteps,
+                             int maxLocations) {
+  XpExtraction result;
+  const XpLayout found = detectXpLayout(bytes);
+  if (found.layout == kXpNoLayout) return result;
+
+  const int count = countSteps(bytes, found.layout, maxSteps);
+  result.locations = found.locationCount;
+  // What follows the notice when the run ends: the progress line of a
+  // finished read, then the error.
+  const std::string ending =
+      "...Finished Extracting Data\n\n" +
+      (result.locations > kMaxSeries ? limitMessage("XP Interface", "time-series allowed.")
+                                     : std::string("ERROR - Reading XP interface file."));
+  if (count > maxSteps)
+    throw ConversionError::afterNotice(
+        std::string("ERROR 0130 - Exceeded number of allowable XP interface timesteps - contact ") +
+            supportEmail(),
+        ending);
+  if (result.locations > maxLocations)
+    throw ConversionError::afterNotice(
+        std::string("ERROR 0131 - Exceeded number of allowable XP interface nodes - contact ") +
+            supportEmail(),
+        ending);
+  result.steps = count;
+  if (result.locations == 0 || count == 0) return result;
+  result.steps = readSteps(store, bytes, found.layout, found.locationCount, count);
+  return result;
+}
+
+void readXp(ByteSource& bytes, const ReaderContext& context) {
+  context.console.line("...Reading XP Interface Hydrographs");
+  SeriesStore& store = context.store;
+  const XpExtraction x = extractXpSeries(bytes, store, kMaxValues, kMaxSeries);
+  context.console.line("...Finished Extracting Data");
+  if (x.locations > kMaxSeries)
+    throw ConversionError(limitMessage("XP Interface", "time-series allowed."));
+  if (x.steps < 1) throw ConversionError("ERROR - Reading XP interface file.");
+
+  std::vector<float>& times = store.sharedTimes;
+  if (store.seriesCount() == 0) return;  // a file without locations delivers nothing
+  if (context.keepHourTimes)
+    for (int n = 1; n <= store.seriesCount(); ++n)
+      store.at(n).hourTimes.assign(times.begin(), times.end());
+  for (float& t : times) t *= 60.0f;
+  for (int n = 1; n <= store.seriesCount(); ++n) {
+    Series& s = store.at(n);
+    s.valueCount = x.steps;
+    s.firstTime = times.front();
+    s.lastTime = times[static_cast<size_t>(x.steps - 1)];
+    recordPeaks(context, n, "XP Interface");
+  }
+}
+
+}  // namespace quorvet

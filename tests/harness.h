@@ -1,0 +1,88 @@
+// The one in-process harness of the tests: the driver's run context with a
+// console on strings, reading inline input the way the run loop does. An
+// error ends the harnessed run the way it ends the program, console text
+// and exit status included.
+#pragma once
+
+#include <string>
+
+#include "axis/time_axis_builder.h"
+#include "driver/conversion.h"
+#include "driver/run.h"
+#include "driver/run_loop.h"
+#include "support/byte_source.h"
+#include "support/line_reader.h"
+#include "test_support.h"
+
+namespace quorvet::testing {
+
+struct Harness {
+  FakeConsole fake;
+  Run run{fake.console};
+  std::string text;  // the input under way
+  LineReader lines;
+  TimeAxis axis;  // the last one built
+
+  explicit Harness(InputKind kind = InputKind::Wbnm, OutputForm form = OutputForm::Ts1,
+                   const std::string& answers = "")
+      : fake(answers) {
+    run.options.input = kind;
+    run.options.output = form;
+    run.options.batch = true;
+    run.group = 1;
+    run.fileNames.push_back("in");
+    run.inputName = "in.dat";
+  }
+
+  /// Runs `body` as the driver would; returns -1 when it returned, else
+  /// the exit status of the run it ended.
+  template <typename F>
+  int ends(F body) {
+    try {
+      body();
+    } catch (const ConversionError& error) {
+      return reportFailure(error, fake.console, run.units);
+    }
+    return -1;
+  }
+
+  /// Reads `input` as event `event` with the reader of the run's kind
+  /// (bytes for XP interface files).
+  int read(const std::string& input, int event = 1) {
+    text = input;
+    lines = LineReader(text);
+    return readNext(event);
+  }
+  /// Reads event `event` from where the last read stopped.
+  int readNext(int event) {
+    return ends([&] {
+      run.store.startEvent();
+      MemoryBytes bytes(text);
+      readEvent(run, EventInput{&lines, &bytes}, event);
+    });
+  }
+  /// Builds the time axis of what was read and places the series on it.
+  int buildAxis() {
+    return ends([&] {
+      const AxisOptions options = axisOptions(run.options);
+      axis = buildTimeAxis(run.store, options, run.console, run.inputName);
+      placeSeries(run.store, axis, options);
+    });
+  }
+
+  std::string console() const { return fake.out.str(); }
+  bool said(const std::string& part) const { return console().find(part) != std::string::npos; }
+  const Series& series(int n) const { return run.store.at(n); }
+  /// The group peak of location `name`, kNoPeak when it has none.
+  float peak(const std::string& name) const {
+    const int k = run.locations.find(name);
+    return k == 0 ? kNoPeak : run.locations.groupPeak(k, run.group);
+  }
+};
+
+/// The lines "ERROR - ..." and what follows, as an ended run writes them.
+inline std::string ending(const std::string& message) {
+  return message + "\n\nPress Enter to Close\n";
+}
+
+}  // namespace quorvet::testing
