@@ -60,8 +60,6 @@ AxisOptions axisOptions(const Options& options) {
   return axis;
 }
 
-namespace {
-
 void writeTables(Run& run, const TimeAxis& axis, OutputFile& main, OutputFile* local) {
   const Options& options = run.options;
   switch (options.output) {
@@ -79,8 +77,6 @@ void writeTables(Run& run, const TimeAxis& axis, OutputFile& main, OutputFile* l
       break;
   }
 }
-
-}  // namespace
 
 void convertEvent(Run& run, const EventInput& input, int event, OutputFile& main,
                   OutputFile* local) {

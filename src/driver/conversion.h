@@ -23,6 +23,9 @@ void readEvent(Run& run, const EventInput& input, int event);
 /// The time axis options of the run's input kind and switches.
 AxisOptions axisOptions(const Options& options);
 
+/// Writes the tables of the run's output form from the store on `axis`.
+void writeTables(Run& run, const TimeAxis& axis, OutputFile& main, OutputFile* local);
+
 /// Converts event `event` (from 1; 1 for a file of one event) of the file
 /// run.inputName: reads it into the store, builds the time axis and writes
 /// the tables to `main` and, for WBNM, `local`.

@@ -5,13 +5,10 @@
 #include "driver/help_text.h"
 #include "driver/run.h"
 #include "driver/run_loop.h"
-#include "support/termination.h"
-#include "test_support.h"
+#include "harness.h"
 
 namespace quorvet {
 namespace {
-
-using testing::FakeConsole;
 
 const std::string kBanner = "\nquorvet:  \nBuild 2019-02-AA\n\n";
 
@@ -25,16 +22,14 @@ struct Parsed {
 
 Parsed parse(std::vector<std::string> args) {
   args.insert(args.begin(), "quorvet");
-  FakeConsole fake;
-  Run run(fake.console);
+  testing::Harness h;
+  h.run.options = Options{};
   Parsed p;
-  try {
-    parseCommandLine(run, args);
-  } catch (const RunEnd& end) {
-    p.status = end.status;
-  }
-  p.opt = run.opt;
-  p.console = fake.out.str();
+  std::optional<int> helpStatus;
+  p.status = h.ends([&] { helpStatus = parseCommandLine(h.run, args); });
+  if (helpStatus) p.status = *helpStatus;
+  p.opt = h.run.options;
+  p.console = h.console();
   return p;
 }
 
@@ -56,10 +51,10 @@ TEST(CommandLine, SwitchPrefixesAndAbbreviations) {
   Parsed p =
       parse({"-Batch", "-rows", "-e0", "-thour", "-date", "-col8", "-dt2.5", "-", "-zzz", "f"});
   EXPECT_EQ(-1, p.status);
-  EXPECT_TRUE(p.opt.batch && p.opt.zeroEnd && p.opt.hours && p.opt.date);
+  EXPECT_TRUE(p.opt.batch && p.opt.zeroEnd && p.opt.hours && p.opt.datedRows);
   EXPECT_EQ(InputKind::Rows, p.opt.input);
-  EXPECT_EQ(8, p.opt.maxColumns);
-  EXPECT_EQ(2.5f, p.opt.dt);
+  EXPECT_EQ(8, p.opt.columnLimit);
+  EXPECT_EQ(2.5f, p.opt.rorbStep);
   EXPECT_EQ(std::vector<std::string>{"f"}, p.opt.files);
 }
 

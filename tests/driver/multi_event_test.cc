@@ -4,15 +4,12 @@
 
 #include <filesystem>
 
-#include "driver/run.h"
-#include "support/termination.h"
+#include "harness.h"
 #include "support/text.h"
-#include "test_support.h"
 
 namespace quorvet {
 namespace {
 
-using testing::FakeConsole;
 using testing::TempDir;
 
 // One XP-RAFTS storm block: header, then `catchments` hydrographs of `n`
@@ -46,42 +43,38 @@ class SetupTest : public ::testing::Test {
   // Runs the set-up on `file`; returns the status the run ended with, or -1.
   int setup(InputKind kind, const std::string& file, const std::string& text) {
     dir_.write(file, text);
-    run_.opt.input = kind;
-    run_.opt.multiEvent = true;
-    (kind == InputKind::Rafts ? run_.opt.multiRafts : run_.opt.multiWbnm) = true;
-    try {
-      setupEvents(run_, dir_.path() + "/" + file, file);
-    } catch (const RunEnd& end) {
-      return end.status;
-    }
-    return -1;
+    run_.options.input = kind;
+    run_.options.multiEvent = true;
+    (kind == InputKind::Rafts ? run_.options.multiRafts : run_.options.multiWbnm) = true;
+    return h_.ends([&] { setupEvents(run_, dir_.path() + "/" + file, file); });
   }
   std::vector<std::string> events() const {
     std::vector<std::string> out;
-    for (const std::string& e : run_.EVENT_LIST) out.emplace_back(rtrim(e));
+    for (const std::string& e : run_.eventNames) out.emplace_back(rtrim(e));
     return out;
   }
 
   TempDir dir_;
-  FakeConsole fake_;
-  quorvet::Run run_{fake_.console};
+  testing::Harness h_;
+  quorvet::Run& run_ = h_.run;
+  std::ostringstream& out_ = h_.fake.out;
 };
 
 TEST_F(SetupTest, MeasuresRaftsStormsAndReadsEventNames) {
   dir_.write("events.txt", "100yr 2hr\r\n'3 hr',x\n");
-  run_.opt.eventFile = dir_.path() + "/events.txt";
+  run_.options.eventFile = dir_.path() + "/events.txt";
   ASSERT_EQ(-1,
             setup(InputKind::Rafts, "Q100.tot", raftsStorm(1, 3, 12) + raftsStorm(2, 3, 12, "5.")));
 
   EXPECT_EQ((std::vector<std::string>{"100yr", "3 hr"}), events());
-  ASSERT_EQ(2u, run_.storms.size());
-  EXPECT_EQ(13, run_.storms[0].lastLine);
-  EXPECT_EQ(26, run_.storms[1].lastLine);
-  EXPECT_EQ(3, run_.storms[1].catchments);
-  EXPECT_EQ(12, run_.storms[1].increments);
-  EXPECT_EQ(5.0f, run_.storms[1].increment);
+  ASSERT_EQ(2u, run_.raftsStorms.size());
+  EXPECT_EQ(13, run_.raftsStorms[0].lastLine);
+  EXPECT_EQ(26, run_.raftsStorms[1].lastLine);
+  EXPECT_EQ(3, run_.raftsStorms[1].catchments);
+  EXPECT_EQ(12, run_.raftsStorms[1].increments);
+  EXPECT_EQ(5.0f, run_.raftsStorms[1].increment);
   EXPECT_EQ(2, run_.locations.eventCount());
-  const std::string console = fake_.out.str();
+  const std::string console = out_.str();
   EXPECT_NE(std::string::npos,
             console.find("\nStorm: 2 - Number of Subcatchments = 3 Number of Time Increments = 12 "
                          "Time Increment = 5..\n"));
@@ -96,18 +89,19 @@ TEST_F(SetupTest, TakesWbnmEventNamesFromStormTitles) {
                   wbnmFile("3  storms", {"Storm 1: 100 year ARI 30 Mins",
                                          "Storm 2: 100 year ARI 60 Mins", "Storm 3: no name"})));
   EXPECT_EQ((std::vector<std::string>{"30", "60", ""}), events());
-  EXPECT_TRUE(run_.storms.empty());
+  EXPECT_TRUE(run_.raftsStorms.empty());
   EXPECT_NE(std::string::npos,
-            fake_.out.str().find("\n Multiple WBMN Event Names Sucessfully Read:\n"
+            out_.str().find("\n Multiple WBMN Event Names Sucessfully Read:\n"
                                  "\nDuration 30 mins was identified.\n"));
 }
 
+// Under AddressSanitizer a list sized from the count would fail to allocate.
 TEST_F(SetupTest, ACountTheFileDoesNotBackUpAllocatesNothing) {
   EXPECT_EQ(1, setup(InputKind::Wbnm, "Q_Meta.out",
                      wbnmFile("2000000000", {"Storm 1: 100 year ARI 30 Mins"})));
-  EXPECT_EQ(1u, run_.EVENT_LIST.size());
+  EXPECT_TRUE(run_.eventNames.empty());
   EXPECT_NE(std::string::npos,
-            fake_.out.str().find("\nIssue with populating event names within: Q_Meta.out .\n"));
+            out_.str().find("\nIssue with populating event names within: Q_Meta.out .\n"));
 }
 
 // Faulty multi-storm runs end with an error before any output is written.

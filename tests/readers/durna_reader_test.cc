@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "readers/readers.h"
-#include "text_reader_fixture.h"
+#include "harness.h"
 
 namespace quorvet::testing {
 namespace {
 
-struct DurnaRun : ReaderRun {
-  DurnaRun() : ReaderRun(InputKind::Durna) {}
-  int read(const std::string& input) { return ReaderRun::read(input, readDurna); }
+struct DurnaRun : Harness {
+  DurnaRun() : Harness(InputKind::Durna) {}
 };
 
 constexpr const char* kBlocks =

@@ -2,16 +2,13 @@
 
 #include <cstdio>
 
-#include "driver/run.h"
-#include "readers/readers.h"
-#include "support/termination.h"
+#include "harness.h"
 #include "support/text.h"
 #include "test_support.h"
 
 namespace quorvet {
 namespace {
 
-using testing::FakeConsole;
 
 // A name line: ten columns the reader skips, then the name.
 std::string nameLine(const std::string& name) { return "      1.00" + name + "\n"; }
@@ -28,38 +25,11 @@ std::string valueLines(const std::vector<double>& values, int width) {
   return out;
 }
 
-class RaftsReaderTest : public ::testing::Test {
+class RaftsReaderTest : public ::testing::Test, protected testing::Harness {
  protected:
-  RaftsReaderTest() {
-    run_.opt.input = InputKind::Rafts;
-    run_.inputName = "Q100.tot";
-    run_.group = 1;
-    run_.NF = 1;
-  }
-
-  // Reads event `event` of `text`; returns the status the run ended with,
-  // or -1 when the reader returned.
-  int read(const std::string& text, int event = 1) {
-    text_ = text;
-    in_ = LineReader(text_);
-    return readMore(event);
-  }
-  int readMore(int event) {
-    run_.event = event;
-    run_.store.startEvent();
-    try {
-      readRafts(run_, in_, event);
-    } catch (const RunEnd& end) {
-      return end.status;
-    }
-    return -1;
-  }
-  std::string console() const { return fake_.out.str(); }
-
-  FakeConsole fake_;
-  quorvet::Run run_{fake_.console};
-  std::string text_;
-  LineReader in_;
+  RaftsReaderTest() : Harness(InputKind::Rafts) { run.inputName = "Q100.tot"; }
+  std::string console() const { return Harness::console(); }
+  quorvet::Run& run_ = run;
 };
 
 TEST_F(RaftsReaderTest, FieldWidthFollowsTheFirstValueLine) {
@@ -82,7 +52,7 @@ TEST_F(RaftsReaderTest, FieldWidthFollowsTheFirstValueLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     ASSERT_EQ(c.length, rtrim(c.line).size());
-    fake_.out.str("");
+    fake.out.str("");
     ASSERT_EQ(-1, read("    1    1    5      5.0000\n" + nameLine("Node_1") + c.line + "\n"));
     EXPECT_NE(std::string::npos,
               console().find("...Reading RAFTS Hydrograph: Node_1 (5g" + std::to_string(c.width) +
@@ -98,11 +68,11 @@ TEST_F(RaftsReaderTest, StoresValuesTimesAndCountsLines) {
                            "       0.500" + std::string(12, ' ') + "     1 2.5  " + "           7" +
                            "     1.5E+02\n" + "      -1.000       2.000\n" + nameLine("Outlet") +
                            valueLines({1, 2, 3, 4, 5, 6, 7}, 16);
-  run_.opt.output = OutputForm::Ts2;  // which also keeps the times in hours
+  run_.options.output = OutputForm::Ts2;  // which also keeps the times in hours
   ASSERT_EQ(-1, read(text));
   // The header's subcatchment count (9) is not used: the file ends first.
   ASSERT_EQ(2, run_.store.seriesCount());
-  EXPECT_EQ(7, run_.LINENO);
+  EXPECT_EQ(7, lines.lineNumber());
 
   const Series& a = run_.store.at(1);
   EXPECT_EQ("Inflow A", a.name);
@@ -123,7 +93,7 @@ TEST_F(RaftsReaderTest, ReadsALastLineWithoutLineEnd) {
   ASSERT_EQ(-1, read("1 1 2 10.0\n" + nameLine("N") + "       3.000       4.500"));
   ASSERT_EQ(1, run_.store.seriesCount());
   EXPECT_EQ((std::vector<float>{3.0f, 4.5f}), run_.store.at(1).values);
-  EXPECT_EQ(3, run_.LINENO);
+  EXPECT_EQ(3, lines.lineNumber());
 }
 
 TEST_F(RaftsReaderTest, BadInputEndsTheRunAtTheFaultyLine) {
@@ -160,8 +130,7 @@ TEST_F(RaftsReaderTest, BadInputEndsTheRunAtTheFaultyLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fake_.out.str("");
-    run_.LINENO = 0;
+    fake.out.str("");
     EXPECT_EQ(1, read(c.text));
     EXPECT_NE(std::string::npos, console().find(c.message + "\n")) << console();
   }
@@ -186,20 +155,20 @@ TEST_F(RaftsReaderTest, MultiStormEventsEndAtTheirLastLine) {
     for (const char* name : {"A", "B", "C"})
       text += nameLine(name) + valueLines(std::vector<double>(12, storm * 1.5), 12);
   }
-  run_.opt.multiEvent = run_.opt.multiRafts = true;
-  run_.storms = {{3, 12, 10.0f, 13}, {3, 12, 5.0f, 26}};
+  run_.options.multiEvent = run_.options.multiRafts = true;
+  run_.raftsStorms = {{3, 12, 10.0f, 13}, {3, 12, 5.0f, 26}};
   run_.locations.startEvents(2);
 
   ASSERT_EQ(-1, read(text, 1));
-  EXPECT_EQ(13, run_.LINENO);
+  EXPECT_EQ(13, lines.lineNumber());
   EXPECT_EQ(3, run_.store.seriesCount());
   EXPECT_FLOAT_EQ(120.0f, run_.store.at(3).lastTime);
   EXPECT_NE(std::string::npos, console().find("...Reading RAFTS Hydrograph: C (5g12 format)...\n"
                                               "...Finished Extracting Data for storm: 1\n"));
   EXPECT_EQ(std::string::npos, console().find("...Finished Extracting Data\n"));
 
-  ASSERT_EQ(-1, readMore(2));
-  EXPECT_EQ(26, run_.LINENO);
+  ASSERT_EQ(-1, readNext(2));
+  EXPECT_EQ(26, lines.lineNumber());
   EXPECT_EQ(3, run_.store.seriesCount());
   EXPECT_FLOAT_EQ(60.0f, run_.store.at(3).lastTime);
   EXPECT_NE(std::string::npos, console().find("...Finished Extracting Data for storm: 2\n"));

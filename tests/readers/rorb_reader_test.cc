@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "readers/readers.h"
-#include "text_reader_fixture.h"
+#include "harness.h"
 
 namespace quorvet::testing {
 namespace {
 
-struct RorbRun : ReaderRun {
-  RorbRun() : ReaderRun(InputKind::Rorb) { run.opt.dt = 15.0f; }
-  int read(const std::string& input) { return ReaderRun::read(input, readRorb); }
+struct RorbRun : Harness {
+  RorbRun() : Harness(InputKind::Rorb) { run.options.rorbStep = 15.0f; }
 };
 
 constexpr const char* kTwoTables =
@@ -55,7 +53,7 @@ TEST(RorbReader, ReadsEachTableWithItsOwnRowCount) {
 
 TEST(RorbReader, TimesForTs2FollowTheIncrement) {
   RorbRun r;
-  r.run.opt.dt = 5.0f;
+  r.run.options.rorbStep = 5.0f;
   ASSERT_EQ(-1, r.read("Hydrograph summary\n  Inc  Time    Hyd001\n 1 9.0 1\n 2 9.5 2\n 3 10 3\n"));
   // Row j lies at j increments of 5 minutes, whatever the file says.
   EXPECT_EQ((std::vector<float>{5.0f / 60, 10.0f / 60, 15.0f / 60}), r.series(1).hourTimes);

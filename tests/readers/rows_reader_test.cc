@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "readers/readers.h"
-#include "text_reader_fixture.h"
+#include "harness.h"
 
 namespace quorvet::testing {
 namespace {
 
-struct RowsRun : ReaderRun {
-  RowsRun() : ReaderRun(InputKind::Rows) {}
-  int read(const std::string& input) { return ReaderRun::read(input, readRows); }
+struct RowsRun : Harness {
+  RowsRun() : Harness(InputKind::Rows) {}
 };
 
 TEST(RowsReader, ReadsBlocksInReadingOrder) {

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "readers/readers.h"
-#include "support/termination.h"
-#include "text_reader_fixture.h"
+#include "harness.h"
+#include "support/build_info.h"
 
 namespace quorvet::testing {
 namespace {
 
-struct UrbsRun : ReaderRun {
-  UrbsRun() : ReaderRun(InputKind::Urbs) {}
-  int read(const std::string& input) { return ReaderRun::read(input, readUrbs); }
+struct UrbsRun : Harness {
+  UrbsRun() : Harness(InputKind::Urbs) {}
 };
 
 constexpr const char* kRule = " -----------------------------------------------\n";
@@ -17,7 +15,7 @@ constexpr const char* kRule = " -----------------------------------------------\
 TEST(UrbsReader, TimesInHoursAreKeptForTs2Only) {
   for (OutputForm form : {OutputForm::Ts1, OutputForm::Csv, OutputForm::Ts2}) {
     UrbsRun r;
-    r.run.opt.output = form;
+    r.run.options.output = form;
     ASSERT_EQ(-1, r.read(std::string("DATA PARAMETERS : Locations = 1 Values = 2\n") + kRule +
                          "                   A\n  0.0  1.0\n  0.5  2.0\n"));
     const std::vector<float> hours =
@@ -40,7 +38,7 @@ TEST(UrbsReader, ReadsCountsInEitherForm) {
 
 TEST(UrbsReader, ReadsColumnsSharingTheRowTimes) {
   UrbsRun r;
-  r.run.opt.output = OutputForm::Ts2;  // which also keeps the times in hours
+  r.run.options.output = OutputForm::Ts2;  // which also keeps the times in hours
   ASSERT_EQ(
       -1, r.read(std::string(" URBS run\ndata parameters : Locations = 3   Values = 3\n") + kRule +
                  "                   Creek_US Creek_DS Gauge_A\n"
@@ -59,7 +57,6 @@ TEST(UrbsReader, ReadsColumnsSharingTheRowTimes) {
   // A types line that counts N columns leaves the names as they are.
   EXPECT_EQ("Creek_US", r.series(1).name);
   EXPECT_EQ("Gauge_A", r.series(3).name);
-  EXPECT_EQ("", r.series(3).type);
   EXPECT_EQ((std::vector<float>{1.0f, 4.0f, 7.0f}), r.series(2).values);
   EXPECT_EQ((std::vector<float>{2.0f, 5.0f, 8.0f}), r.series(3).values);
   EXPECT_EQ((std::vector<float>{0.0f, 15.0f, 30.0f}), r.run.store.sharedTimes);
@@ -85,7 +82,6 @@ TEST(UrbsReader, TypesBeyondTheCountMakeRecordedSeries) {
   const char* names[] = {"Up", "Up - Recd", "Mid", "Mid - Recd", "Out", "Out - Recd"};
   for (int n = 1; n <= 6; ++n) {
     EXPECT_EQ(names[n - 1], r.series(n).name);
-    EXPECT_EQ(n % 2 ? "Calc" : "Recd", r.series(n).type);
     EXPECT_FLOAT_EQ(static_cast<float>(n), r.series(n).value(1));
   }
   EXPECT_FLOAT_EQ(2.0f, r.peak("Up - Recd"));
@@ -112,8 +108,8 @@ std::string dated(const std::vector<std::string>& dates) {
 
 TEST(UrbsReader, DateRowsGiveMinutesAfterTheFirstRow) {
   UrbsRun r;
-  r.run.opt.date = true;
-  r.run.opt.output = OutputForm::Ts2;
+  r.run.options.datedRows = true;
+  r.run.options.output = OutputForm::Ts2;
   ASSERT_EQ(
       -1,
       r.read(dated({"Mon Jan 02 2006 15:04", "Mon JAN 02 2006 16:04", "Mon Jan 02 2006 16:34"})));
@@ -129,7 +125,6 @@ TEST(UrbsReader, DateRowsGiveMinutesAfterTheFirstRow) {
   EXPECT_EQ((std::vector<float>{1.5f, 2.5f, 3.5f}), r.series(1).values);
   EXPECT_EQ((std::vector<float>{0.0f, 60.0f, 90.0f}), r.run.store.sharedTimes);
   EXPECT_EQ((std::vector<float>{0.0f, 1.0f, 1.5f}), r.series(1).hourTimes);
-  EXPECT_EQ("Mon Jan 02 2006 16:34    ", r.run.store.DATE_STR[2]);
 }
 
 TEST(UrbsReader, DatesCountLeapDays) {
@@ -144,7 +139,7 @@ TEST(UrbsReader, DatesCountLeapDays) {
   };
   for (const Case& c : cases) {
     UrbsRun r;
-    r.run.opt.date = true;
+    r.run.options.datedRows = true;
     ASSERT_EQ(-1, r.read(dated({c.from, c.to}))) << c.from;
     EXPECT_FLOAT_EQ(c.minutes, r.run.store.sharedTimes[1]) << c.from << " to " << c.to;
   }
@@ -165,7 +160,7 @@ TEST(UrbsReader, BadDatesEndTheRun) {
   };
   for (const Case& c : cases) {
     UrbsRun r;
-    r.run.opt.date = true;
+    r.run.options.datedRows = true;
     EXPECT_EQ(1, r.read(dated({"Mon Jan 02 2006 15:04", c.date})));
     EXPECT_TRUE(r.console().ends_with("j = 1 datestr = Mon Jan 02 2006 15:04\n" + c.message +
                                       "\n\nPress Enter to Close\n"))
@@ -201,8 +196,8 @@ TEST(UrbsReader, BadFilesEndTheRun) {
       {head + " 0.0 1 2\n", counts + reading + "ERROR - Reading input file at line           5\n"},
       {head + " 0.0 1 2\n 1.0 1 x\n",
        counts + reading + "ERROR - Reading input file at line           5\n"},
-      // After the names are read again the count runs one line ahead: the
-      // bad row is line 6.
+      // The second row runs on for its missing value and the file ends: the
+      // missing line 7 is named.
       {head + "                   Calc Recd Calc\n 0.0 1 2 3\n 1.0 1 2\n",
        counts +
            "\nWARNING - Number of timeseries not equal to not find \"Locations\", trying again.\n"

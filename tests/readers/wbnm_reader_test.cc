@@ -1,35 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "driver/run.h"
-#include "readers/readers.h"
-#include "support/termination.h"
-#include "test_support.h"
+#include "harness.h"
 
 namespace quorvet {
 namespace {
 
-using testing::FakeConsole;
-
-// Reads `text` as storm `event` into a fresh run; returns the exit status
-// when the run ended, else -1.
-struct WbnmRead {
-  FakeConsole fake;
-  Run run{fake.console};
+// Reads `text` as storm 1 and builds its time axis; `status` is the exit
+// status when the run ended, else -1.
+struct WbnmRead : testing::Harness {
   int status = -1;
-  WbnmRead(const std::string& text, bool zeroStart = false) {
-    run.group = 1;
-    run.NF = 1;
-    run.opt.zeroStart = zeroStart;
-    LineReader in(text);
-    try {
-      readWbnm(run, in, 1);
-      timebase(run);
-    } catch (const RunEnd& end) {
-      status = end.status;
-    }
-  }
-  bool said(const std::string& text) const {
-    return fake.out.str().find(text) != std::string::npos;
+  explicit WbnmRead(const std::string& input, bool zeroStart = false) {
+    run.options.zeroStart = zeroStart;
+    status = read(input);
+    if (status == -1) status = buildAxis();
   }
 };
 

@@ -22,36 +22,31 @@ using testing::XpWriter;
 // Everything a file gives when read to its end the way the extraction does.
 struct ReadBack {
   int layout = kXpNoLayout;
-  int headerStatus = 0;
+  XpStatus headerStatus = XpStatus::Ok;
   XpHeader header;
   std::vector<XpStep> steps;
   std::vector<std::vector<double>> flows;
-  int lastStatus = 0;
+  XpStatus lastStatus = XpStatus::Ok;
 };
 
-ReadBack readBack(const std::string& path, bool decodeFlows = true) {
+ReadBack readBack(const std::string& bytes, bool decodeFlows = true) {
   ReadBack r;
-  r.layout = detectXpLayout(path).layout;
+  MemoryBytes source(bytes);
+  r.layout = detectXpLayout(source).layout;
   if (r.layout == kXpNoLayout) return r;
-  XpRecordReader c;
-  EXPECT_TRUE(c.open(path, isFramedLayout(r.layout)));
+  XpRecordReader c(source, isFramedLayout(r.layout));
   r.headerStatus = readXpHeader(c, r.layout, r.header);
-  if (r.headerStatus != kXpOk) return r;
+  if (r.headerStatus != XpStatus::Ok) return r;
   XpPass pass;
   XpStep step;
   std::vector<double> flows;
   for (int guard = 0; guard < 1000000; ++guard) {
     r.lastStatus = readXpStep(c, r.layout, r.header, pass, step, decodeFlows ? &flows : nullptr);
-    if (r.lastStatus != kXpOk) break;
+    if (r.lastStatus != XpStatus::Ok) break;
     r.steps.push_back(step);
     r.flows.push_back(flows);
   }
   return r;
-}
-
-ReadBack readBytes(const TempDir& dir, const std::string& bytes, bool decodeFlows = true) {
-  dir.write("f.int", bytes);
-  return readBack(dir.path() + "/f.int", decodeFlows);
 }
 
 std::string padded(const std::string& name) { return name + std::string(16 - name.size(), ' '); }
@@ -71,7 +66,6 @@ XpTestFile sample(int layout, bool block, int pollutants) {
 }
 
 TEST(XpFormat, ReadsEveryLayoutInBothFormsWithAndWithoutPollutants) {
-  TempDir dir;
   for (int layout = 1; layout <= 5; ++layout)
     for (bool block : {true, false})
       for (int pollutants : {0, 2}) {
@@ -79,20 +73,20 @@ TEST(XpFormat, ReadsEveryLayoutInBothFormsWithAndWithoutPollutants) {
                      " pollutants " + std::to_string(pollutants));
         const XpTestFile f = sample(layout, block, pollutants);
         const std::string bytes = testing::xpFile(f);
-        dir.write("f.int", bytes);
-        const XpLayout found = detectXpLayout(dir.path() + "/f.int");
+        MemoryBytes source(bytes);
+        const XpLayout found = detectXpLayout(source);
         EXPECT_EQ(layout, found.layout);
         EXPECT_EQ(3, found.locationCount);
         EXPECT_EQ(pollutants, found.pollutantCount);
 
-        const ReadBack r = readBytes(dir, bytes);
-        ASSERT_EQ(kXpOk, r.headerStatus);
+        const ReadBack r = readBack(bytes);
+        ASSERT_EQ(XpStatus::Ok, r.headerStatus);
         EXPECT_EQ(block, r.header.isBlockFile());
         EXPECT_EQ((std::vector<std::string>{padded("NODE_A"), padded("NODE-B2"), padded("N3")}),
                   r.header.locationNames);
         EXPECT_EQ(static_cast<size_t>(pollutants), r.header.pollutantNames.size());
         EXPECT_EQ(static_cast<size_t>(pollutants), r.header.pollutantDimensions.size());
-        EXPECT_LT(r.lastStatus, 0) << "a clean end of file";
+        EXPECT_TRUE(isEnd(r.lastStatus)) << "a clean end of file";
         ASSERT_EQ(3u, r.steps.size());
         for (size_t k = 0; k < 3; ++k) {
           EXPECT_EQ(2011032, r.steps[k].dayCode);
@@ -101,30 +95,29 @@ TEST(XpFormat, ReadsEveryLayoutInBothFormsWithAndWithoutPollutants) {
         }
 
         // The counting reads skip the flows but see the same steps.
-        const ReadBack skipped = readBytes(dir, bytes, false);
+        const ReadBack skipped = readBack(bytes, false);
         ASSERT_EQ(3u, skipped.steps.size());
-        EXPECT_LT(skipped.lastStatus, 0);
+        EXPECT_TRUE(isEnd(skipped.lastStatus));
         for (size_t k = 0; k < 3; ++k)
           EXPECT_EQ(r.steps[k].seconds, skipped.steps[k].seconds);
       }
 }
 
 TEST(XpFormat, FindsEachLayoutOnlyAfterTheEarlierTriesFail) {
-  TempDir dir;
   for (int layout = 1; layout <= 5; ++layout) {
     SCOPED_TRACE("layout " + std::to_string(layout));
-    dir.write("f.int", testing::xpFile(sample(layout, true, 0)));
-    XpRecordReader c;
-    ASSERT_TRUE(c.open(dir.path() + "/f.int", false));
+    const std::string bytes = testing::xpFile(sample(layout, true, 0));
+    MemoryBytes source(bytes);
+    XpRecordReader c(source, false);
     for (int tried = 1; tried <= layout; ++tried) {
       XpHeader h;
-      const int status = readXpHeaderRecords(c, tried, h);
-      const int plausible = isPlausibleXpHeader(status, h.locationCount, h.pollutantCount, h.startDay,
-                                        h.startTime, h.sourceReal);
+      const XpStatus status = readXpHeaderRecords(c, tried, h);
+      const XpStatus plausible = checkXpHeader(status, h.locationCount, h.pollutantCount,
+                                               h.startDay, h.startTime, h.sourceReal);
       if (tried < layout)
-        EXPECT_NE(0, plausible) << "tried as layout " << tried;
+        EXPECT_NE(XpStatus::Ok, plausible) << "tried as layout " << tried;
       else
-        EXPECT_EQ(0, plausible);
+        EXPECT_EQ(XpStatus::Ok, plausible);
     }
   }
 }
@@ -136,38 +129,38 @@ TEST(XpFormat, PlausibilityLimitsAtTheirExactEdges) {
   auto below = [](double v) { return std::nextafter(v, -INFINITY); };
   auto above = [](double v) { return std::nextafter(v, INFINITY); };
   struct Case {
-    int status;
+    XpStatus status;
     int32_t locations, pollutants, day;
     double time, source;
-    int expected;
+    XpStatus expected;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 100000, 1000, 20000000, 2.0e10, huge, 0},
-      {0, 100001, 0, 0, 0, 0, -1},
-      {0, 0, 1001, 0, 0, 0, -1},
-      {0, 0, 0, 20000001, 0, 0, -1},
-      {0, -1, 0, 0, 0, 0, -1},
-      {0, 0, -1, 0, 0, 0, -1},
-      {0, 0, 0, -1, 0, 0, -1},
-      {0, 0, 0, 0, above(2.0e10), 0, -1},
-      {0, 0, 0, 0, -0.5, 0, -1},
-      {0, 0, 0, 0, tiny, 0, 0},
-      {0, 0, 0, 0, below(tiny), 0, -1},
-      {0, 0, 0, 0, 1.0e-10, 0, -1},  // the double 1.0E-10 is below the widened single
-      {0, 0, 0, 0, 0, above(huge), -1},
-      {0, 0, 0, 0, 0, 2.0e30, 0},
-      {0, 0, 0, 0, 0, 1.0e-11, -1},
-      {0, 0, 0, 0, 0, -1.0e-11, -1},
-      {0, 0, 0, 0, 0, -tiny, 0},
-      {0, 0, 0, 0, 0, -5.0, 0},
-      {0, 0, 0, 0, 0, -1.0e35, 0},  // only large positive values are refused
-      {0, 0, 0, 0, nan, nan, 0},    // not-a-number fails no comparison
-      {3, 0, 0, 0, 0, 0, 3},
-      {kXpEndOfFile, 0, 0, 0, 0, 0, kXpEndOfFile},
+      {XpStatus::Ok, 0, 0, 0, 0, 0, XpStatus::Ok},
+      {XpStatus::Ok, 100000, 1000, 20000000, 2.0e10, huge, XpStatus::Ok},
+      {XpStatus::Ok, 100001, 0, 0, 0, 0, XpStatus::Implausible},
+      {XpStatus::Ok, 0, 1001, 0, 0, 0, XpStatus::Implausible},
+      {XpStatus::Ok, 0, 0, 20000001, 0, 0, XpStatus::Implausible},
+      {XpStatus::Ok, -1, 0, 0, 0, 0, XpStatus::Implausible},
+      {XpStatus::Ok, 0, -1, 0, 0, 0, XpStatus::Implausible},
+      {XpStatus::Ok, 0, 0, -1, 0, 0, XpStatus::Implausible},
+      {XpStatus::Ok, 0, 0, 0, above(2.0e10), 0, XpStatus::Implausible},
+      {XpStatus::Ok, 0, 0, 0, -0.5, 0, XpStatus::Implausible},
+      {XpStatus::Ok, 0, 0, 0, tiny, 0, XpStatus::Ok},
+      {XpStatus::Ok, 0, 0, 0, below(tiny), 0, XpStatus::Implausible},
+      {XpStatus::Ok, 0, 0, 0, 1.0e-10, 0, XpStatus::Implausible},  // the double 1.0E-10 is below the widened single
+      {XpStatus::Ok, 0, 0, 0, 0, above(huge), XpStatus::Implausible},
+      {XpStatus::Ok, 0, 0, 0, 0, 2.0e30, XpStatus::Ok},
+      {XpStatus::Ok, 0, 0, 0, 0, 1.0e-11, XpStatus::Implausible},
+      {XpStatus::Ok, 0, 0, 0, 0, -1.0e-11, XpStatus::Implausible},
+      {XpStatus::Ok, 0, 0, 0, 0, -tiny, XpStatus::Ok},
+      {XpStatus::Ok, 0, 0, 0, 0, -5.0, XpStatus::Ok},
+      {XpStatus::Ok, 0, 0, 0, 0, -1.0e35, XpStatus::Ok},  // only large positive values are refused
+      {XpStatus::Ok, 0, 0, 0, nan, nan, XpStatus::Ok},    // not-a-number fails no comparison
+      {XpStatus::ReadError, 0, 0, 0, 0, 0, XpStatus::ReadError},
+      {XpStatus::EndOfFile, 0, 0, 0, 0, 0, XpStatus::EndOfFile},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.expected, isPlausibleXpHeader(c.status, c.locations, c.pollutants, c.day, c.time, c.source))
+    EXPECT_EQ(c.expected, checkXpHeader(c.status, c.locations, c.pollutants, c.day, c.time, c.source))
         << c.locations << " " << c.pollutants << " " << c.day << " " << c.time << " " << c.source;
 }
 
@@ -187,17 +180,15 @@ TEST(XpFormat, RaftsSourceMakesABlockFileCaseSensitively) {
   }
 
   // Read back: a "RAFTS" file with sourceReal -5 has one name per record.
-  TempDir dir;
   XpTestFile f = sample(2, false, 0);
   f.source = "RAFTS";
   f.sourceReal = -5.0;
-  const ReadBack r = readBytes(dir, testing::xpFile(f));
+  const ReadBack r = readBack(testing::xpFile(f));
   EXPECT_EQ(3u, r.steps.size());
   EXPECT_FALSE(r.header.isBlockFile());
 }
 
 TEST(XpFormat, DayCodeSwitchTurnsLaterRaftsStepsToPerValueForm) {
-  TempDir dir;
   for (int layout = 1; layout <= 5; ++layout) {
     SCOPED_TRACE("layout " + std::to_string(layout));
     XpTestFile f;
@@ -209,27 +200,27 @@ TEST(XpFormat, DayCodeSwitchTurnsLaterRaftsStepsToPerValueForm) {
                {100000000, 60, {3, 4}, true},  // turns the switch on
                {100000000, 120, {5, 6}, false},
                {100000000, 180, {7, 8}, false}};
-    ReadBack r = readBytes(dir, testing::xpFile(f));
+    ReadBack r = readBack(testing::xpFile(f));
     ASSERT_EQ(4u, r.steps.size());
     EXPECT_EQ((std::vector<double>{7, 8}), r.flows[3]);
-    EXPECT_LT(r.lastStatus, 0);
+    EXPECT_TRUE(isEnd(r.lastStatus));
 
     // A negative day code of that magnitude counts too.
     f.steps[1].day = -100000000;
-    r = readBytes(dir, testing::xpFile(f));
+    r = readBack(testing::xpFile(f));
     EXPECT_EQ(4u, r.steps.size());
 
     // With sourceReal above 0 every step stays in block form.
     f.sourceReal = 1.0;
     for (XpTestStep& s : f.steps) s.block = true;
-    r = readBytes(dir, testing::xpFile(f));
+    r = readBack(testing::xpFile(f));
     ASSERT_EQ(4u, r.steps.size());
     EXPECT_EQ((std::vector<double>{7, 8}), r.flows[3]);
 
     // One below the switch: the "rafts" file stays in block form.
     f.sourceReal = 0.0;
     for (size_t k = 1; k < 4; ++k) f.steps[k].day = 99999999;
-    r = readBytes(dir, testing::xpFile(f));
+    r = readBack(testing::xpFile(f));
     ASSERT_EQ(4u, r.steps.size());
     EXPECT_EQ((std::vector<double>{7, 8}), r.flows[3]);
   }
@@ -237,7 +228,6 @@ TEST(XpFormat, DayCodeSwitchTurnsLaterRaftsStepsToPerValueForm) {
 
 // A block step of layouts 2 and 4 assembled by hand: 4 + 4 + 8 + 4n bytes.
 TEST(XpFormat, BlockStepsOfLayouts2And4HaveMixedWidths) {
-  TempDir dir;
   for (int layout : {2, 4}) {
     SCOPED_TRACE("layout " + std::to_string(layout));
     XpTestFile f = sample(layout, true, 0);
@@ -258,17 +248,16 @@ TEST(XpFormat, BlockStepsOfLayouts2And4HaveMixedWidths) {
                std::string(reinterpret_cast<const char*>(&n), 4);
     }
     bytes += record;
-    const ReadBack r = readBytes(dir, bytes);
+    const ReadBack r = readBack(bytes);
     ASSERT_EQ(1u, r.steps.size());
     EXPECT_EQ(600.0, r.steps[0].seconds);
     EXPECT_EQ(60.0, r.steps[0].stepValue);
     EXPECT_EQ((std::vector<double>{0.25, 8.5, 100.0}), r.flows[0]);
-    EXPECT_LT(r.lastStatus, 0);
+    EXPECT_TRUE(isEnd(r.lastStatus));
   }
 }
 
 TEST(XpFormat, FramingFaultsAreFailuresNotEndOfFile) {
-  TempDir dir;
   XpTestFile f = sample(3, true, 0);
   XpWriter w(3);
   w.write(f);
@@ -282,26 +271,26 @@ TEST(XpFormat, FramingFaultsAreFailuresNotEndOfFile) {
   const int32_t length = 4 + 8 + 8 + 3 * 8;
   struct Case {
     std::string bytes;
-    int sign;  // of the status after two good steps
+    bool end;  // the status after two good steps is the end of the file
   };
   const Case cases[] = {
-      {withInt(good.size() - 4, length + 1), 1},  // trailing length differs
-      {withInt(third, -8), 1},                    // negative length
-      {withInt(third, length - 8), 1},            // record shorter than its values
-      {withInt(third, 1 << 30), -1},              // claims more than the file holds
-      {good.substr(0, good.size() - 2), -1},      // cut inside the trailing length
+      {withInt(good.size() - 4, length + 1), false},  // trailing length differs
+      {withInt(third, -8), false},                    // negative length
+      {withInt(third, length - 8), false},            // record shorter than its values
+      {withInt(third, 1 << 30), true},              // claims more than the file holds
+      {good.substr(0, good.size() - 2), true},      // cut inside the trailing length
   };
   for (const Case& c : cases) {
-    const ReadBack r = readBytes(dir, c.bytes);
+    const ReadBack r = readBack(c.bytes);
     EXPECT_EQ(2u, r.steps.size());
-    EXPECT_EQ(c.sign, r.lastStatus > 0 ? 1 : (r.lastStatus < 0 ? -1 : 0));
+    EXPECT_NE(XpStatus::Ok, r.lastStatus);
+    EXPECT_EQ(c.end, isEnd(r.lastStatus));
   }
 }
 
 TEST(XpFormat, ShortRecordLeavesTheNextRecordReadable) {
   // A header record that is too short fails, yet the framing stays intact:
   // only the sixth record's status decides plausibility.
-  TempDir dir;
   XpWriter w(4);
   w.begin();
   w.text("t1", 80);
@@ -324,14 +313,14 @@ TEST(XpFormat, ShortRecordLeavesTheNextRecordReadable) {
   w.i32(0);
   w.r32(1.0f);
   w.end();
-  dir.write("f.int", w.bytes());
-  XpRecordReader c;
-  ASSERT_TRUE(c.open(dir.path() + "/f.int", true));
+  const std::string bytes = w.bytes();
+  MemoryBytes source(bytes);
+  XpRecordReader c(source, true);
   XpHeader h;
-  EXPECT_EQ(kXpOk, readXpHeaderRecords(c, 4, h));
+  EXPECT_EQ(XpStatus::Ok, readXpHeaderRecords(c, 4, h));
   EXPECT_EQ(2011001, h.startDay);
   EXPECT_EQ(2, h.locationCount);
-  EXPECT_EQ(4, detectXpLayout(dir.path() + "/f.int").layout);
+  EXPECT_EQ(4, detectXpLayout(source).layout);
 }
 
 // Step offsets of a file, from the writer's record ends.
@@ -346,7 +335,6 @@ std::vector<size_t> stepEnds(const XpTestFile& f) {
 }
 
 TEST(XpFormat, FilesCutShortGiveTheCompleteStepsBeforeTheCut) {
-  TempDir dir;
   for (int layout = 1; layout <= 5; ++layout)
     for (bool block : {true, false}) {
       SCOPED_TRACE("layout " + std::to_string(layout) + (block ? " block" : " per-value"));
@@ -358,22 +346,21 @@ TEST(XpFormat, FilesCutShortGiveTheCompleteStepsBeforeTheCut) {
       for (size_t cut = 0; cut < bytes.size(); ++cut) {
         size_t complete = 0;
         while (complete < ends.size() && ends[complete] <= cut) ++complete;
-        const ReadBack r = readBytes(dir, bytes.substr(0, cut));
+        const ReadBack r = readBack(bytes.substr(0, cut));
         const bool atBoundary =
             std::find(w.boundaries().begin(), w.boundaries().end(), cut) != w.boundaries().end();
         EXPECT_EQ(complete, r.steps.size()) << "cut at " << cut;
         if (atBoundary && cut >= w.stepsStart()) {
-          EXPECT_LT(r.lastStatus, 0) << "cut at " << cut;
+          EXPECT_TRUE(isEnd(r.lastStatus)) << "cut at " << cut;
         }
         if (cut < w.stepsStart()) {
-          EXPECT_TRUE(r.layout == kXpNoLayout || r.headerStatus != kXpOk) << "cut at " << cut;
+          EXPECT_TRUE(r.layout == kXpNoLayout || r.headerStatus != XpStatus::Ok) << "cut at " << cut;
         }
       }
     }
 }
 
 TEST(XpFormat, ArbitraryBytesAreReadSafely) {
-  TempDir dir;
   std::mt19937 random(20240613);
   auto byte = [&] { return static_cast<char>(random() & 0xFF); };
   for (int layout = 1; layout <= 5; ++layout) {
@@ -383,36 +370,35 @@ TEST(XpFormat, ArbitraryBytesAreReadSafely) {
       const int changes = 1 + static_cast<int>(random() % 4);
       for (int k = 0; k < changes; ++k) b[random() % b.size()] = byte();
       if (trial % 5 == 0) b.resize(random() % b.size());
-      const ReadBack r = readBytes(dir, b);
+      const ReadBack r = readBack(b);
       EXPECT_LE(r.steps.size(), b.size() / 8);  // every step takes bytes: the reading ends
     }
   }
   for (int trial = 0; trial < 200; ++trial) {
     std::string b(static_cast<size_t>(random() % 2000), '\0');
     for (char& c : b) c = byte();
-    const ReadBack r = readBytes(dir, b);
+    const ReadBack r = readBack(b);
     EXPECT_LE(r.steps.size(), b.size() / 8);
   }
 }
 
 TEST(XpFormat, HugeCountsInAShortFileFailWithoutReadingOn) {
-  TempDir dir;
   for (bool block : {true, false}) {
     XpTestFile f = sample(1, block, 0);
     f.locationCount = 100000;  // plausible, but the names are not there
-    const ReadBack r = readBytes(dir, testing::xpFile(f));
+    const ReadBack r = readBack(testing::xpFile(f));
     EXPECT_EQ(1, r.layout);
-    EXPECT_NE(kXpOk, r.headerStatus);
+    EXPECT_NE(XpStatus::Ok, r.headerStatus);
     EXPECT_TRUE(r.steps.empty());
   }
 }
 
 TEST(XpFormat, OnlyRegularFilesOpen) {
   TempDir dir;
-  XpRecordReader c;
-  EXPECT_FALSE(c.open(dir.path(), false));
-  EXPECT_FALSE(c.open(dir.path() + "/missing.int", false));
-  EXPECT_EQ(kXpNoLayout, detectXpLayout(dir.path() + "/missing.int").layout);
+  FileBytes folder(dir.path()), missing(dir.path() + "/missing.int");
+  EXPECT_FALSE(folder.isOpen());
+  EXPECT_FALSE(missing.isOpen());
+  EXPECT_EQ(kXpNoLayout, detectXpLayout(missing).layout);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "readers/xp_extract.h"
+#include "readers/xp_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,9 @@
 #include <filesystem>
 #include <limits>
 
-#include "driver/run.h"
-#include "readers/readers.h"
+#include "harness.h"
 #include "readers/xp_test_writer.h"
-#include "support/termination.h"
-#include "test_support.h"
+#include "support/build_info.h"
 
 namespace quorvet {
 namespace {
@@ -20,29 +18,21 @@ using testing::TempDir;
 using testing::XpTestFile;
 using testing::XpTestStep;
 
-// A run that reads XP files the way the run loop does, in process.
-struct XpRun {
-  testing::FakeConsole fc;
-  Run run{fc.console};
-  explicit XpRun(OutputForm form = OutputForm::Ts1) {
-    run.opt.input = InputKind::Xp;
-    run.opt.output = form;
-    run.group = 1;
-    run.NF = 1;
-  }
+// An XP file's bytes, held in memory.
+struct XpBytes {
+  std::string bytes;
+  void write(std::string b) { bytes = std::move(b); }
+};
+
+// Reads XP files the way the run loop does, in process.
+struct XpRun : testing::Harness {
+  explicit XpRun(OutputForm form = OutputForm::Ts1) : Harness(InputKind::Xp, form) {}
   /// False when the read ended the run.
-  bool read(const std::string& path) {
-    run.store.startEvent();
-    run.store.sharedTimes.clear();
-    try {
-      readXp(run, path);
-      return true;
-    } catch (const RunEnd& end) {
-      EXPECT_EQ(1, end.status);
-      return false;
-    }
+  bool read(const std::string& bytes) {
+    const int status = Harness::read(bytes);
+    EXPECT_TRUE(status == -1 || status == 1);
+    return status == -1;
   }
-  std::string console() const { return fc.out.str(); }
 };
 
 XpTestFile twoNodes(int layout = 1, bool block = true) {
@@ -62,7 +52,7 @@ const char* const kRead = "...Reading XP Interface Hydrographs\n";
 const char* const kDone = "...Finished Extracting Data\n";
 
 TEST(XpExtract, DeliversNamesFlowsAndTimesInEveryLayoutAndForm) {
-  TempDir dir;
+  XpBytes file;
   for (int layout = 1; layout <= 5; ++layout)
     for (bool block : {true, false}) {
       SCOPED_TRACE("layout " + std::to_string(layout) + (block ? " block" : " per-value"));
@@ -71,10 +61,10 @@ TEST(XpExtract, DeliversNamesFlowsAndTimesInEveryLayoutAndForm) {
       // The first record at 300 s: the axis starts at 5 minutes, not 0.
       for (int k = 0; k < 3; ++k)
         f.steps.push_back(step(2011032, 300 + 60 * k, {0.5 + k, 10.25 * k}, block));
-      dir.write("f.int", testing::xpFile(f));
+      file.write(testing::xpFile(f));
 
       XpRun x;
-      ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+      ASSERT_TRUE(x.read(file.bytes));
       EXPECT_EQ(std::string(kRead) + kDone, x.console());
       const SeriesStore& store = x.run.store;
       ASSERT_EQ(2, store.seriesCount());
@@ -99,7 +89,7 @@ TEST(XpExtract, DeliversNamesFlowsAndTimesInEveryLayoutAndForm) {
 // flows; the steps, their flows and a last step cut short must come out as
 // with any other file.
 TEST(XpExtract, WideFilesInEveryLayout) {
-  TempDir dir;
+  XpBytes file;
   for (int layout = 1; layout <= 5; ++layout) {
     SCOPED_TRACE("layout " + std::to_string(layout));
     XpTestFile f;
@@ -112,9 +102,9 @@ TEST(XpExtract, WideFilesInEveryLayout) {
     }
     std::string bytes = testing::xpFile(f);
     bytes.resize(bytes.size() - 100);  // the fourth step is cut short
-    dir.write("f.int", bytes);
+    file.write(bytes);
     XpRun x;
-    ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+    ASSERT_TRUE(x.read(file.bytes));
     ASSERT_EQ(1500, x.run.store.seriesCount());
     EXPECT_EQ((std::vector<float>{0, 1, 2}), x.run.store.sharedTimes);
     EXPECT_EQ((std::vector<float>{1499, 1499.25f, 1499.5f}), x.run.store.at(1500).values);
@@ -123,12 +113,12 @@ TEST(XpExtract, WideFilesInEveryLayout) {
 }
 
 TEST(XpExtract, Ts2OutputGetsEachSeriesTimesInHours) {
-  TempDir dir;
+  XpBytes file;
   XpTestFile f = twoNodes();
   f.steps = {step(2011032, 1800, {1, 2}), step(2011032, 5400, {3, 4})};
-  dir.write("f.int", testing::xpFile(f));
+  file.write(testing::xpFile(f));
   XpRun x(OutputForm::Ts2);
-  ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+  ASSERT_TRUE(x.read(file.bytes));
   EXPECT_EQ((std::vector<float>{0.5f, 1.5f}), x.run.store.at(2).hourTimes);
   EXPECT_EQ((std::vector<float>{30, 90}), x.run.store.sharedTimes);
 }
@@ -151,12 +141,12 @@ TEST(XpExtract, DayNumbersAcrossYearEnds) {
 }
 
 TEST(XpExtract, TimesCountFromMidnightOfTheFirstDay) {
-  TempDir dir;
+  XpBytes file;
   XpTestFile f = twoNodes(2);
   f.steps = {step(2011365, 3600, {1, 1}), step(2012001, 0, {2, 2})};
-  dir.write("f.int", testing::xpFile(f));
+  file.write(testing::xpFile(f));
   XpRun x;
-  ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+  ASSERT_TRUE(x.read(file.bytes));
   EXPECT_EQ((std::vector<float>{60, 1440}), x.run.store.sharedTimes);
 }
 
@@ -179,56 +169,55 @@ TEST(XpExtract, ContinuityCutsAtTenMillionSeconds) {
     EXPECT_EQ(c.continuous, areContinuous(c.a, c.b)) << c.b.dayCode << " " << c.b.seconds;
 
   // The extraction ends the hydrographs at the record before a jump.
-  TempDir dir;
+  XpBytes file;
   XpTestFile f = twoNodes(3);
   f.steps = {step(2011001, 0, {1, 1}), step(2011001, 60, {2, 2}), step(2011001, 60 + 1.0e7, {3, 3}),
              step(2011001, 120 + 1.0e7, {4, 4})};
-  dir.write("f.int", testing::xpFile(f));
+  file.write(testing::xpFile(f));
   XpRun x;
-  ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+  ASSERT_TRUE(x.read(file.bytes));
   EXPECT_EQ(2, x.run.store.at(1).valueCount);
   EXPECT_EQ((std::vector<float>{1, 2}), x.run.store.at(1).values);
 
   f.steps = {step(2011001, 3600, {1, 1}), step(2011117, 3600, {2, 2})};
-  dir.write("f.int", testing::xpFile(f));
-  ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+  file.write(testing::xpFile(f));
+  ASSERT_TRUE(x.read(file.bytes));
   EXPECT_EQ(1, x.run.store.at(1).valueCount);
 }
 
-TEST(XpExtract, LimitErrorsPauseAndReturnMinusOne) {
-  TempDir dir;
+TEST(XpExtract, LimitErrorsNoticeThenEndTheRead) {
   XpTestFile f = twoNodes();
   for (int k = 0; k < 4; ++k) f.steps.push_back(step(2011001, 60.0 * k, {1, 2}));
-  dir.write("f.int", testing::xpFile(f));
-  const std::string path = dir.path() + "/f.int";
-  const std::string pause = "\nPress Enter to Continue\n";
-  const std::string contact = std::string(" - contact ") + supportEmail() + "\n";
+  const std::string bytes = testing::xpFile(f);
+  const std::string contact = std::string(" - contact ") + supportEmail();
 
-  XpRun x;
-  XpExtraction r = extractXpSeries(x.run, path, 4, 2);
+  MemoryBytes source(bytes);
+  SeriesStore store;
+  const XpExtraction r = extractXpSeries(source, store, 4, 2);
   EXPECT_EQ(4, r.steps);
   EXPECT_EQ(2, r.locations);
-  EXPECT_EQ("", x.console());
 
-  XpRun steps;
-  r = extractXpSeries(steps.run, path, 3, 2);
-  EXPECT_EQ(-1, r.steps);
-  EXPECT_EQ(0, steps.run.store.seriesCount());
-  EXPECT_EQ("ERROR 0130 - Exceeded number of allowable XP interface timesteps" + contact + pause,
-            steps.console());
-
-  XpRun nodes;
-  r = extractXpSeries(nodes.run, path, 4, 1);
-  EXPECT_EQ(-1, r.steps);
-  EXPECT_EQ(2, r.locations);
-  EXPECT_EQ(0, nodes.run.store.seriesCount());
-  EXPECT_EQ("ERROR 0131 - Exceeded number of allowable XP interface nodes" + contact + pause,
-            nodes.console());
+  struct Case {
+    int maxSteps, maxLocations;
+    std::string notice;
+  } cases[] = {
+      {3, 2, "ERROR 0130 - Exceeded number of allowable XP interface timesteps" + contact},
+      {4, 1, "ERROR 0131 - Exceeded number of allowable XP interface nodes" + contact},
+  };
+  for (const Case& c : cases) {
+    SeriesStore empty;
+    try {
+      extractXpSeries(source, empty, c.maxSteps, c.maxLocations);
+      ADD_FAILURE() << "no error for " << c.notice;
+    } catch (const ConversionError& error) {
+      EXPECT_EQ(c.notice, error.notice());
+      EXPECT_EQ(0, empty.seriesCount());
+    }
+  }
 }
 
 TEST(XpExtract, DriverLimitsAtTenThousand) {
-  TempDir dir;
-  const std::string path = dir.path() + "/f.int";
+  XpBytes file;
   const std::string contact = std::string(" - contact ") + supportEmail() + "\n";
   const std::string pause = "\nPress Enter to Continue\n";
   const std::string close = "\nPress Enter to Close\n";
@@ -237,16 +226,16 @@ TEST(XpExtract, DriverLimitsAtTenThousand) {
   f.layout = 2;
   f.names = {"ONLY"};
   for (int k = 0; k < 10000; ++k) f.steps.push_back(step(2011001, 60.0 * k, {k * 0.5}));
-  dir.write("f.int", testing::xpFile(f));
+  file.write(testing::xpFile(f));
   XpRun full;
-  ASSERT_TRUE(full.read(path));
+  ASSERT_TRUE(full.read(file.bytes));
   EXPECT_EQ(10000, full.run.store.at(1).valueCount);
   EXPECT_EQ(4999.5f, full.run.store.at(1).values.back());
 
   f.steps.push_back(step(2011001, 600000, {1}));
-  dir.write("f.int", testing::xpFile(f));
+  file.write(testing::xpFile(f));
   XpRun steps;
-  EXPECT_FALSE(steps.read(path));
+  EXPECT_FALSE(steps.read(file.bytes));
   EXPECT_EQ(std::string(kRead) +
                 "ERROR 0130 - Exceeded number of allowable XP interface timesteps" + contact +
                 pause + kDone + "\nERROR - Reading XP interface file.\n" + close,
@@ -260,17 +249,17 @@ TEST(XpExtract, DriverLimitsAtTenThousand) {
     f.names.push_back(name);
   }
   for (XpTestStep& s : f.steps) s.flows.assign(10000, 1.0);
-  dir.write("f.int", testing::xpFile(f));
+  file.write(testing::xpFile(f));
   XpRun wide;
-  ASSERT_TRUE(wide.read(path));
+  ASSERT_TRUE(wide.read(file.bytes));
   EXPECT_EQ(10000, wide.run.store.seriesCount());
   EXPECT_EQ("N10000", wide.run.store.at(10000).name);
 
   f.names.push_back("N10001");
   for (XpTestStep& s : f.steps) s.flows.push_back(2.0);
-  dir.write("f.int", testing::xpFile(f));
+  file.write(testing::xpFile(f));
   XpRun nodes;
-  EXPECT_FALSE(nodes.read(path));
+  EXPECT_FALSE(nodes.read(file.bytes));
   EXPECT_EQ(std::string(kRead) + "ERROR 0131 - Exceeded number of allowable XP interface nodes" +
                 contact + pause + kDone +
                 "\nERROR - Exceeded maximum number of 10000 XP Interface time-series allowed.\n" +
@@ -279,7 +268,7 @@ TEST(XpExtract, DriverLimitsAtTenThousand) {
 }
 
 TEST(XpExtract, NoUsableStepIsAReadError) {
-  TempDir dir;
+  XpBytes file;
   const std::string error =
       std::string(kRead) + kDone + "\nERROR - Reading XP interface file.\n\nPress Enter to Close\n";
   XpTestFile noSteps = twoNodes();
@@ -289,32 +278,32 @@ TEST(XpExtract, NoUsableStepIsAReadError) {
   const std::string files[] = {testing::xpFile(noSteps), testing::xpFile(badNames),
                                std::string(300, 'x'), ""};
   for (const std::string& bytes : files) {
-    dir.write("f.int", bytes);
+    file.write(bytes);
     XpRun x;
-    EXPECT_FALSE(x.read(dir.path() + "/f.int"));
+    EXPECT_FALSE(x.read(file.bytes));
     EXPECT_EQ(error, x.console());
   }
 }
 
 TEST(XpExtract, FileWithoutLocationsDeliversNothingButIsNoError) {
-  TempDir dir;
+  XpBytes file;
   XpTestFile f = twoNodes();
   f.names.clear();
   f.steps = {step(2011001, 0, {}), step(2011001, 60, {})};
-  dir.write("f.int", testing::xpFile(f));
+  file.write(testing::xpFile(f));
   XpRun x;
-  ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+  ASSERT_TRUE(x.read(file.bytes));
   EXPECT_EQ(0, x.run.store.seriesCount());
 }
 
 TEST(XpExtract, SameNameTwiceIsTwoSeriesButOneLocation) {
-  TempDir dir;
+  XpBytes file;
   XpTestFile f = twoNodes();
   f.names = {"PIT", "pit"};
   f.steps = {step(2011001, 0, {1, 7}), step(2011001, 60, {3, 2})};
-  dir.write("f.int", testing::xpFile(f));
+  file.write(testing::xpFile(f));
   XpRun x;
-  ASSERT_TRUE(x.read(dir.path() + "/f.int"));
+  ASSERT_TRUE(x.read(file.bytes));
   EXPECT_EQ(2, x.run.store.seriesCount());
   EXPECT_EQ(1, x.run.locations.count());
   EXPECT_EQ(7.0f, x.run.locations.groupPeak(1, 1));

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/termination.h"
+#include "driver/run_loop.h"
+#include "support/build_info.h"
 #include "test_support.h"
 
 namespace quorvet {
@@ -30,11 +31,11 @@ class UnitsTest : public ::testing::Test {
 
   // Runs `body` and returns the status it ended the run with, or -1.
   template <typename F>
-  int ends(F body) {
+  int ends(FakeConsole& fake, UnitTable& units, F body) {
     try {
       body();
-    } catch (const RunEnd& end) {
-      return end.status;
+    } catch (const ConversionError& error) {
+      return reportFailure(error, fake.console, units);
     }
     return -1;
   }
@@ -55,13 +56,13 @@ TEST_F(UnitsTest, OpensReadsAndReusesUnits) {
   int out = units.openOutput("b.csv");
   EXPECT_EQ(1002, out);
   units.output(out).line("x");
-  units.closer(in);
+  units.close(in);
   EXPECT_EQ(0, in);
-  units.closer(out);
+  units.close(out);
   EXPECT_EQ(1001, units.openOutput("c.csv"));
   int none = 0, outside = 7;
-  units.closer(none);
-  units.closer(outside);
+  units.close(none);
+  units.close(outside);
   EXPECT_EQ(7, outside);
   EXPECT_EQ("x\n", dir_.read("b.csv"));
   EXPECT_EQ(
@@ -94,7 +95,7 @@ TEST_F(UnitsTest, InputFilesAreReadWhole) {
   for (size_t i = 0; i < names.size(); ++i) {
     int in = units.openInput(names[i]);
     EXPECT_EQ(contents[i], units.input(in).bytes()) << names[i];
-    units.closer(in);
+    units.close(in);
   }
 }
 
@@ -117,7 +118,7 @@ TEST_F(UnitsTest, MissingInputAsksForAnotherName) {
 TEST_F(UnitsTest, NobodyToAnswerEndsTheRunInsteadOfWaiting) {
   FakeConsole fake;  // standard input already exhausted
   UnitTable units(fake.console);
-  EXPECT_EQ(1, ends([&] { units.openInput("gone.out"); }));
+  EXPECT_EQ(1, ends(fake, units, [&] { units.openInput("gone.out"); }));
   EXPECT_NE(std::string::npos,
             fake.out.str().find("ERROR - Cannot open gone.out: no console input to give another "
                                 "file name.\n\nPress Enter to Close\n"));
@@ -125,7 +126,7 @@ TEST_F(UnitsTest, NobodyToAnswerEndsTheRunInsteadOfWaiting) {
   ASSERT_EQ(0, mkdir((dir_.path() + "/folder.ts1").c_str(), 0755));
   FakeConsole once("\n");  // one Enter, then nothing
   UnitTable units2(once.console);
-  EXPECT_EQ(1, ends([&] { units2.openOutput("folder.ts1"); }));
+  EXPECT_EQ(1, ends(once, units2, [&] { units2.openOutput("folder.ts1"); }));
   const std::string text = once.out.str();
   const std::string dialogue =
       "Can't Open\n\n Can't open: folder.ts1\n\n Another application or user maybe using it,\n"
@@ -149,7 +150,7 @@ TEST_F(UnitsTest, AlreadyOpenOutputIsClosedOnYesOrRenamed) {
             fake.out.str().find("\nTrying to open file same.csv...\nsame.csv is already open, "
                                 "close it? OK.  File Unit:1002\n"));
   // The first unit stays marked open: closing it again reports it again.
-  units.closer(first);
+  units.close(first);
   EXPECT_NE(std::string::npos, fake.out.str().find("...Closed File Unit:1001\n"));
 }
 
@@ -157,30 +158,30 @@ TEST_F(UnitsTest, ThousandUnitsThenNoFreeNumbers) {
   FakeConsole fake;
   UnitTable units(fake.console);
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(1001 + i, units.openOutput("f" + std::to_string(i)));
-  EXPECT_EQ(1, ends([&] { units.openOutput("one_more"); }));
+  EXPECT_EQ(1, ends(fake, units, [&] { units.openOutput("one_more"); }));
   EXPECT_EQ("No free file numbers.\n", fake.out.str().substr(fake.out.str().size() - 22));
 }
 
 TEST_F(UnitsTest, EmptyNameBailsOut) {
   FakeConsole fake;
   UnitTable units(fake.console);
-  EXPECT_EQ(1, ends([&] { units.openOutput("   "); }));
+  EXPECT_EQ(1, ends(fake, units, [&] { units.openOutput("   "); }));
   EXPECT_EQ(std::string("\nEmpty filename specified.  Bailing out.  Please contact ") +
                 supportEmail() + ".\nPress Enter to Close\n",
             fake.out.str());
 }
 
-TEST_F(UnitsTest, FullDiskIsAWriteFailure) {
+TEST_F(UnitsTest, FullDiskEndsTheRunNamingTheFile) {
   FakeConsole fake;
   UnitTable units(fake.console);
   int unit = units.openOutput("/dev/full");
   units.output(unit).line("anything");
   try {
-    units.closer(unit);
+    units.close(unit);
     FAIL() << "no failure reported";
-  } catch (const WriteFailure& failure) {
-    EXPECT_EQ("/dev/full", failure.name);
-    EXPECT_EQ(ENOSPC, failure.error);
+  } catch (const ConversionError& error) {
+    EXPECT_EQ(std::string("ERROR - Could not write output file /dev/full: ") + strerror(ENOSPC),
+              error.what());
   }
 }
 

@@ -1,20 +1,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include "driver/run.h"
-#include "support/termination.h"
-#include "test_support.h"
-#include "writers/writers.h"
+#include "harness.h"
 
 namespace quorvet {
 namespace {
 
-using testing::FakeConsole;
 using testing::TempDir;
 
 class CsvWriterTest : public ::testing::Test {
  protected:
-  CsvWriterTest() { run_.opt.input = InputKind::Rafts; }
+  CsvWriterTest() : h_(InputKind::Rafts, OutputForm::Csv) {}
 
   // Fills the store with `count` series S1, S2, ... of values n, n + 0.5 at
   // 30 and 60 minutes (local flows ten times the value).
@@ -31,17 +27,17 @@ class CsvWriterTest : public ::testing::Test {
     }
   }
 
-  // Runs the time base and the writer; returns the main file's text (and
-  // the second file's in `local` when asked for).
+  // Builds the time axis and writes the tables as a run does; returns the
+  // main file's text (and the second file's in `local` when asked for).
   std::string write(std::string* local = nullptr) {
-    timebase(run_);
+    h_.buildAxis();
     const std::string mainName = dir_.path() + "/main.csv", localName = dir_.path() + "/loc.csv";
     OutputFile main(mainName, ::open(mainName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
     std::unique_ptr<OutputFile> second;
     if (local)
       second = std::make_unique<OutputFile>(
           localName, ::open(localName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
-    writeCsv(run_, main, second.get());
+    writeTables(run_, h_.axis, main, second.get());
     main.close();
     if (second) {
       second->close();
@@ -59,12 +55,13 @@ class CsvWriterTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  FakeConsole fake_;
-  quorvet::Run run_{fake_.console};
+  testing::Harness h_;
+  quorvet::Run& run_ = h_.run;
+  std::ostringstream& out_ = h_.fake.out;
 };
 
 TEST_F(CsvWriterTest, WritesBlocksOfAtMostTheColumnLimit) {
-  run_.opt.maxColumns = 3;
+  run_.csvColumnLimit = 3;
   fill(10);
   const std::string text = write();
   EXPECT_EQ((std::vector<std::string>{"Time (min)  ,S1,S2,S3", "Time (min)  ,S4,S5,S6",
@@ -74,27 +71,27 @@ TEST_F(CsvWriterTest, WritesBlocksOfAtMostTheColumnLimit) {
                                          "       30.00,      10.000\n       60.00,      10.500\n"));
   EXPECT_EQ(text.size() - 1, text.rfind('\n'));
   size_t blocks = 0;
-  for (size_t at = fake_.out.str().find("\nWriting to .csv file...\n"); at != std::string::npos;
-       at = fake_.out.str().find("\nWriting to .csv file...\n", at + 1))
+  for (size_t at = out_.str().find("\nWriting to .csv file...\n"); at != std::string::npos;
+       at = out_.str().find("\nWriting to .csv file...\n", at + 1))
     ++blocks;
   EXPECT_EQ(4u, blocks);
 }
 
 TEST_F(CsvWriterTest, ALimitAboveTheSeriesCountGivesOneBlock) {
-  run_.opt.maxColumns = 50;
+  run_.csvColumnLimit = 50;
   fill(3);
   EXPECT_EQ(
       "Time (min)  ,S1,S2,S3\n"
       "       30.00,       1.000,       2.000,       3.000\n"
       "       60.00,       1.500,       2.500,       3.500\n",
       write());
-  EXPECT_EQ(50, run_.opt.maxColumns);
+  EXPECT_EQ(50, run_.csvColumnLimit);
 }
 
 TEST_F(CsvWriterTest, WithoutALimitTheFirstConversionSetsItForTheRun) {
   fill(10);
   write();
-  EXPECT_EQ(10, run_.opt.maxColumns);
+  EXPECT_EQ(10, run_.csvColumnLimit);
   fill(15);
   EXPECT_EQ((std::vector<std::string>{"Time (min)  ,S1,S2,S3,S4,S5,S6,S7,S8,S9,S10",
                                       "Time (min)  ,S11,S12,S13,S14,S15"}),
@@ -104,16 +101,16 @@ TEST_F(CsvWriterTest, WithoutALimitTheFirstConversionSetsItForTheRun) {
 TEST_F(CsvWriterTest, NoSeriesAndNoLimitLeaveTheFileEmpty) {
   fill(0);
   EXPECT_EQ("", write());
-  EXPECT_EQ(0, run_.opt.maxColumns);
-  EXPECT_EQ(std::string::npos, fake_.out.str().find("Writing to .csv file..."));
+  EXPECT_EQ(0, run_.csvColumnLimit);
+  EXPECT_EQ(std::string::npos, out_.str().find("Writing to .csv file..."));
   // The next conversion still takes its own series count as the limit.
   fill(4);
   EXPECT_EQ(1u, headers(write()).size());
-  EXPECT_EQ(4, run_.opt.maxColumns);
+  EXPECT_EQ(4, run_.csvColumnLimit);
 }
 
 TEST_F(CsvWriterTest, TimesInHours) {
-  run_.opt.hours = true;
+  run_.options.hours = true;
   fill(1);
   run_.store.at(1).firstTime = 90.0f;
   run_.store.at(1).lastTime = 120.0f;
@@ -121,8 +118,8 @@ TEST_F(CsvWriterTest, TimesInHours) {
 }
 
 TEST_F(CsvWriterTest, TheSecondFileHasTheLocalFlowsWithoutEmptyLines) {
-  run_.opt.input = InputKind::Wbnm;
-  run_.opt.maxColumns = 1;
+  run_.options.input = InputKind::Wbnm;
+  run_.csvColumnLimit = 1;
   fill(2);
   std::string local;
   EXPECT_EQ(

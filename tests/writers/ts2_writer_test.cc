@@ -4,7 +4,7 @@
 #include "driver/run.h"
 #include "support/units.h"
 #include "test_support.h"
-#include "writers/writers.h"
+#include "writers/ts2_writer.h"
 
 namespace quorvet::testing {
 namespace {
@@ -25,7 +25,7 @@ struct Ts2Run {
   std::string write() {
     const std::string path = dir.path() + "/out.ts2";
     OutputFile out(path, ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
-    writeTs2(run, out);
+    writeTs2(run.store, fake.console, out);
     out.close();
     return dir.read("out.ts2");
   }
@@ -41,7 +41,6 @@ TEST(Ts2Writer, ShorterSeriesGetBlankCellPairs) {
       "      0.5000,       1.700,            ,            \n",
       t.write());
   EXPECT_EQ("\nWriting to .ts2 file...\n", t.fake.out.str());
-  EXPECT_EQ(2, t.run.axis.rowCount);
 }
 
 TEST(Ts2Writer, OneSeriesHasNoLeadingComma) {
