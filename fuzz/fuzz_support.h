@@ -9,23 +9,18 @@
 #include <string_view>
 
 #include "driver/conversion.h"
+#include "harness.h"
 #include "driver/run.h"
 #include "support/conversion_error.h"
 #include "support/units.h"
 
 namespace quorvet::fuzzing {
 
+/// The harness of the tests: a run in process, its console on strings and
+/// nobody to answer.
 struct FuzzRun {
-  std::ostringstream out;
-  std::istringstream in;
-  Console console{out, in};
-  Run run{console};
-  FuzzRun() {
-    run.group = 1;
-    run.fileNames.push_back("fuzz");
-    run.inputName = "fuzz.in";
-    run.options.batch = true;
-  }
+  testing::Harness harness;
+  Run& run = harness.run;
 };
 
 /// Calls `body`; a run that ends with an error is a normal outcome for bad

@@ -4,6 +4,7 @@
 // and exit status included.
 #pragma once
 
+#include <sstream>
 #include <string>
 
 #include "axis/time_axis_builder.h"
@@ -12,9 +13,16 @@
 #include "driver/run_loop.h"
 #include "support/byte_source.h"
 #include "support/line_reader.h"
-#include "test_support.h"
 
 namespace quorvet::testing {
+
+/// A console on string streams.
+struct FakeConsole {
+  std::ostringstream out;
+  std::istringstream in;
+  Console console{out, in};
+  explicit FakeConsole(const std::string& answers = "") : in(answers) {}
+};
 
 struct Harness {
   FakeConsole fake;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/console.h"
+#include "harness.h"
 
 namespace quorvet::testing {
 
@@ -44,12 +44,5 @@ inline const std::string kExamplesDir = std::string(QUORVET_SCENARIOS) + "/../..
 /// Reads a whole file; "" when it cannot be read.
 std::string readFile(const std::string& path);
 
-/// A console on string streams, for in-process runs.
-struct FakeConsole {
-  std::ostringstream out;
-  std::istringstream in;
-  Console console{out, in};
-  explicit FakeConsole(const std::string& answers = "") : in(answers) {}
-};
 
 }  // namespace quorvet::testing

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "harness.h"
+#include "test_support.h"
 #include "support/text.h"
 
 namespace quorvet {

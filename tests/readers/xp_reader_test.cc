@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "harness.h"
+#include "test_support.h"
 #include "readers/xp_test_writer.h"
 #include "support/build_info.h"
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "test_support.h"
 
 namespace quorvet {
 namespace {

@@ -1,7 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include "driver/run.h"
+#include "store/series_store.h"
 #include "support/units.h"
 #include "test_support.h"
 #include "writers/ts2_writer.h"
@@ -11,11 +11,11 @@ namespace {
 
 struct Ts2Run {
   FakeConsole fake;
-  Run run{fake.console};
+  SeriesStore store;
   TempDir dir;
 
   void add(const std::string& id, std::vector<float> times, std::vector<float> values) {
-    Series& s = run.store.append();
+    Series& s = store.append();
     s.name = id;
     s.valueCount = static_cast<int>(values.size());
     s.hourTimes = std::move(times);
@@ -25,7 +25,7 @@ struct Ts2Run {
   std::string write() {
     const std::string path = dir.path() + "/out.ts2";
     OutputFile out(path, ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
-    writeTs2(run.store, fake.console, out);
+    writeTs2(store, fake.console, out);
     out.close();
     return dir.read("out.ts2");
   }
