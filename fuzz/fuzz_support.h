@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "driver/conversion.h"
-#include "harness.h"
 #include "driver/run.h"
+#include "harness.h"
 #include "support/conversion_error.h"
 #include "support/units.h"
 

@@ -32,7 +32,9 @@ void checkHeader(const XpHeader& h) {
   for (const std::string& name : h.locationNames)
     if (name.size() != 16) std::abort();
   const auto p = static_cast<size_t>(h.pollutantCount);
-  if (h.pollutantNames.size() != p || h.pollutantUnits.size() != p || h.pollutantDimensions.size() != p) std::abort();
+  if (h.pollutantNames.size() != p || h.pollutantUnits.size() != p ||
+      h.pollutantDimensions.size() != p)
+    std::abort();
 }
 
 void readBothWays(ByteSource& bytes, int layout) {
@@ -79,8 +81,7 @@ void xpFormat(const uint8_t* data, size_t size) {
   if (x.steps > 0) {
     for (int n = 1; n <= store.seriesCount(); ++n)
       if (store.at(n).values.size() != static_cast<size_t>(x.steps)) std::abort();
-    if (x.locations > 0 && store.sharedTimes.size() != static_cast<size_t>(x.steps))
-      std::abort();
+    if (x.locations > 0 && store.sharedTimes.size() != static_cast<size_t>(x.steps)) std::abort();
   }
 }
 

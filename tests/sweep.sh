@@ -26,7 +26,7 @@ trap 'rm -rf "$work"' EXIT
 
 # kind | switches | input name in the run | seed files
 kinds=(
-  "wbnm||Q_Meta.out|$root/examples/Q100_Meta.out $scen/ts1_placement/input/Late_Meta.out $scen/wbnm_markers/input/M_Meta.out $scen/timebase_zero_flows/input/Q_Meta.out"
+  "wbnm||Q_Meta.out|$root/examples/Q100_Meta.out $scen/ts1_placement/input/Late_Meta.out $scen/wbnm_markers/input/M_Meta.out $scen/axis_zero_flows/input/Q_Meta.out"
   "mw|-mw|Q_Meta.out|$scen/mw_storms/input/Q100_Meta.out"
   "rafts|-rafts|Q.tot|$scen/rafts_widths/input/Q100.tot $scen/csv_col_carry/input/B.tot $scen/mr_two_storms/input/Q100.tot"
   "mr|-rafts -mr events.txt|Q.tot|$scen/mr_two_storms/input/Q100.tot $scen/mr_csv_hours/input/Q100.LOC"

@@ -44,5 +44,4 @@ inline const std::string kExamplesDir = std::string(QUORVET_SCENARIOS) + "/../..
 /// Reads a whole file; "" when it cannot be read.
 std::string readFile(const std::string& path);
 
-
 }  // namespace quorvet::testing

@@ -37,7 +37,8 @@ void addZeroAtStart(SeriesStore& store, TimeAxis& axis, const AxisOptions& optio
         s.localValues.resize(static_cast<size_t>(s.valueCount), 0.0f);
       s.localValues.insert(s.localValues.begin(), 0.0f);
     }
-    if (!s.hourTimes.empty()) s.hourTimes.insert(s.hourTimes.begin(), s.hourTimes.front() - hourStep);
+    if (!s.hourTimes.empty())
+      s.hourTimes.insert(s.hourTimes.begin(), s.hourTimes.front() - hourStep);
     s.valueCount += 1;
     s.firstTime -= axis.step;
   }

@@ -248,9 +248,9 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
         "        For example, use -dt5 to specify an increment of 5 minutes.",
         ConversionError::Start::OnCurrentLine);
   if (opt.files.size() > kMaxFileArguments)
-    throw ConversionError("ERROR - Too many input file arguments: " +
-                          std::to_string(opt.files.size()) + " given, at most " +
-                          std::to_string(kMaxFileArguments) + " are allowed.");
+    throw ConversionError(
+        "ERROR - Too many input file arguments: " + std::to_string(opt.files.size()) +
+        " given, at most " + std::to_string(kMaxFileArguments) + " are allowed.");
   return std::nullopt;
 }
 

@@ -52,9 +52,9 @@ void setupRafts(Run& run, LineReader& lines, const std::string& name, LineReader
   console.para("Allocated RAFTS Storm Information Arrays - Successful.");
   for (int e = 1; e <= count; ++e) {
     const RaftsStorm& s = run.raftsStorms[static_cast<size_t>(e - 1)];
-    console.para("Storm: " + intText(e) + " - Number of Subcatchments = " +
-                 intText(s.catchments) + " Number of Time Increments = " +
-                 intText(s.increments) + " Time Increment = " + realText(s.increment) + ".");
+    console.para("Storm: " + intText(e) + " - Number of Subcatchments = " + intText(s.catchments) +
+                 " Number of Time Increments = " + intText(s.increments) +
+                 " Time Increment = " + realText(s.increment) + ".");
   }
 }
 

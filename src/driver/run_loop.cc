@@ -41,7 +41,7 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
   const bool multi = opt.multiEvent;
   const std::string stem = withoutExtension(base);
   const std::string ext = fileExtension(base);
-  const size_t nev = multi ? run.eventNames.size() : 1;
+  const size_t events = multi ? run.eventNames.size() : 1;
   OutputNames names;
   auto event = [&](size_t e) { return std::string(rtrim(run.eventNames[e])); };
   auto announce = [&](const char* label, const std::string& name) {
@@ -51,7 +51,7 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
   switch (opt.output) {
     case OutputForm::Ts1:
       if (wbnm && multi) {
-        for (size_t e = 0; e < nev; ++e) {
+        for (size_t e = 0; e < events; ++e) {
           names.main.push_back(stem + "_" + event(e) + "min_tot.ts1");
           names.local.push_back(stem + "_" + event(e) + "min_loc.ts1");
           announce("   TS1 Total Hydrographs Output File Based On: ", names.main.back());
@@ -63,7 +63,7 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
         announce("   TS1 Total Hydrographs Output File: ", names.main.back());
         announce("   TS1 Local Hydrographs Output File: ", names.local.back());
       } else if (opt.input == InputKind::Rafts && multi) {
-        for (size_t e = 0; e < nev; ++e) {
+        for (size_t e = 0; e < events; ++e) {
           names.main.push_back(stem + "_" + event(e) + ext + ".ts1");
           announce("   TS1 Total Hydrographs Output File Based On: ", names.main.back());
         }
@@ -82,14 +82,14 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
       break;
     case OutputForm::Csv:
       if (wbnm && multi) {
-        for (size_t e = 0; e < nev; ++e) {
+        for (size_t e = 0; e < events; ++e) {
           names.main.push_back(stem + "_" + event(e) + "min_tot.csv");
           names.local.push_back(stem + "_" + event(e) + "min_loc.csv");
           announce("   CSV Output File: ", names.main.back());
           announce("   CSV Output File: ", names.local.back());
         }
       } else if (opt.input == InputKind::Rafts && multi) {
-        for (size_t e = 0; e < nev; ++e) {
+        for (size_t e = 0; e < events; ++e) {
           names.main.push_back(stem + "_" + event(e) + ext + ".csv");
           announce("   CSV Output File: ", names.main.back());
         }
@@ -166,8 +166,8 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
   if (opt.multiEvent) {
     const std::string matchedName(rtrim(matched));
     int unit = run.units.openOutput(eventSummaryName(matchedName));
-    writeEventSummary(run.locations, run.eventNames,
-                      opt.hours && opt.output == OutputForm::Csv, run.units.output(unit));
+    writeEventSummary(run.locations, run.eventNames, opt.hours && opt.output == OutputForm::Csv,
+                      run.units.output(unit));
     run.units.close(unit);
   }
 }

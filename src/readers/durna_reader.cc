@@ -97,8 +97,6 @@ class DurnaReader {
 
 }  // namespace
 
-void readDurna(LineReader& in, const ReaderContext& context) {
-  DurnaReader(in, context).read();
-}
+void readDurna(LineReader& in, const ReaderContext& context) { DurnaReader(in, context).read(); }
 
 }  // namespace quorvet

@@ -72,9 +72,9 @@ class RaftsReader {
     if (store.seriesCount() >= kMaxSeries)
       throw ConversionError(limitMessage("RAFTS", "time-series allowed."));
     Series& s = store.append();
-    s.name = std::string(rtrim(cut(
-        nameLine.size() > kNameColumn ? nameLine.substr(kNameColumn) : std::string_view(),
-        kNameLength)));
+    s.name = std::string(
+        rtrim(cut(nameLine.size() > kNameColumn ? nameLine.substr(kNameColumn) : std::string_view(),
+                  kNameLength)));
     s.valueCount = increments_;
     context_.console.line("...Reading RAFTS Hydrograph: " + s.name + " (5g" + intText(width) +
                           " format)...");

@@ -27,8 +27,8 @@ void tooManySeries(const ReaderContext& context, int line) {
 
 void tooManyValues(const ReaderContext& context, int line, std::string_view series) {
   throw ConversionError("ERROR - Too many values in time-series \"" + std::string(series) +
-                        "\" of " + context.fileName + " at line " + intText(line) +
-                        ": at most " + intText(kMaxValues) + " are allowed.");
+                        "\" of " + context.fileName + " at line " + intText(line) + ": at most " +
+                        intText(kMaxValues) + " are allowed.");
 }
 
 }  // namespace quorvet

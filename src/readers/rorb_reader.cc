@@ -50,24 +50,24 @@ class RorbReader {
     SeriesStore& store = context_.store;
     const std::string heading(line);
     if (!in_.next(line)) failAtLine(in_.lineNumber() + 1);
-    const int h = countNumbers(line) - 2;
-    if (h <= 0)
+    const int flowColumns = countNumbers(line) - 2;
+    if (flowColumns <= 0)
       throw ConversionError("ERROR - The hydrograph table of " + context_.fileName + " at line " +
                             intText(in_.lineNumber()) +
                             " has no flow columns: its first data line must hold a step number, "
                             "a time and at least one flow.");
-    if (store.seriesCount() + h > kMaxSeries)
+    if (store.seriesCount() + flowColumns > kMaxSeries)
       throw ConversionError(limitMessage("RORB", "time-series allowed."));
 
     const int first = store.seriesCount() + 1;
-    for (int i = 0; i < h; ++i) {
+    for (int i = 0; i < flowColumns; ++i) {
       Series& s = store.append();
       const size_t from = kTitleWidth + static_cast<size_t>(i) * kNameWidth;
       if (from < heading.size()) s.name = std::string(trim(heading.substr(from, kNameWidth)));
     }
     const int last = store.seriesCount();
     context_.console.line("...Reading RORB Hydrographs " + store.at(first).name + " to " +
-                      store.at(last).name);
+                          store.at(last).name);
 
     int rows = 0;
     float firstTime = 0, lastTime = 0;
@@ -92,9 +92,9 @@ class RorbReader {
       }
     }
 
-    // Values lie on the -dt axis (row j at j increments); .ts2 shows the
+    // Values lie on the axis of the given step (row j at j steps); .ts2 shows the
     // same times, in hours.
-    const float dt = step_;
+    const float step = step_;
     for (int n = first; n <= last; ++n) {
       Series& s = store.at(n);
       s.valueCount = rows;
@@ -102,7 +102,7 @@ class RorbReader {
       s.lastTime = lastTime;
       s.hourTimes.resize(static_cast<size_t>(rows));
       for (int j = 1; j <= rows; ++j)
-        s.hourTimes[static_cast<size_t>(j - 1)] = (dt + static_cast<float>(j - 1) * dt) / 60.0f;
+        s.hourTimes[static_cast<size_t>(j - 1)] = (step + static_cast<float>(j - 1) * step) / 60.0f;
     }
     return !ended;
   }

@@ -89,7 +89,8 @@ class RowsReader {
     s.firstTime = 1.0f;
     s.lastTime = static_cast<float>(s.valueCount);
     s.hourTimes.resize(static_cast<size_t>(s.valueCount));
-    for (int j = 1; j <= s.valueCount; ++j) s.hourTimes[static_cast<size_t>(j - 1)] = static_cast<float>(j);
+    for (int j = 1; j <= s.valueCount; ++j)
+      s.hourTimes[static_cast<size_t>(j - 1)] = static_cast<float>(j);
     if (ended) return false;
     in_.back();  // the line that ended the block may name the next one
     return true;

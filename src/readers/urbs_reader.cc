@@ -87,7 +87,8 @@ class UrbsReader {
 
   void findParameterLine(std::string_view& line) {
     for (;;) {
-      if (!in_.next(line)) throw ConversionError("ERROR - Could not find \"DATA PARAMETERS :\" line");
+      if (!in_.next(line))
+        throw ConversionError("ERROR - Could not find \"DATA PARAMETERS :\" line");
       if (sameName(fieldAt(line, 0, 17), "DATA PARAMETERS :")) return;
     }
   }
@@ -108,16 +109,16 @@ class UrbsReader {
   }
 
   void readCounts(std::string_view line) {
-    n_ = count(line, "Locations =", "Locations=");
-    v_ = count(line, "Values =", "Values=");
-    if (n_ < 1 || v_ < 1)
+    locationCount_ = count(line, "Locations =", "Locations=");
+    rowCount_ = count(line, "Values =", "Values=");
+    if (locationCount_ < 1 || rowCount_ < 1)
       stopWith("ERROR - Could not read number of locations and/or values from URBS .q file.");
-    context_.console.para("Number of Hydrographs: " + intText(n_));
-    context_.console.line("Number of Values:      " + intText(v_));
-    if (n_ > kMaxSeries) throw ConversionError(limitMessage("URBS", "time-series allowed."));
-    if (v_ > kMaxValues)
+    context_.console.para("Number of Hydrographs: " + intText(locationCount_));
+    context_.console.line("Number of Values:      " + intText(rowCount_));
+    if (locationCount_ > kMaxSeries) throw ConversionError(limitMessage("URBS", "time-series allowed."));
+    if (rowCount_ > kMaxValues)
       throw ConversionError("ERROR - Too many values in " + context_.fileName + " at line " +
-                            intText(in_.lineNumber()) + ": " + intText(v_) +
+                            intText(in_.lineNumber()) + ": " + intText(rowCount_) +
                             " per location, at most " + intText(kMaxValues) + " are allowed.");
   }
 
@@ -134,7 +135,7 @@ class UrbsReader {
     const size_t typesSkip = date_ ? kDateWidth : kTypesSkip;
     required(line);
     std::vector<std::string> names =
-        date_ ? fields(line, kDateWidth, n_) : fields(trim(line), 0, n_);
+        date_ ? fields(line, kDateWidth, locationCount_) : fields(trim(line), 0, locationCount_);
 
     required(line);
     const bool typesLine =
@@ -144,22 +145,22 @@ class UrbsReader {
       in_.back();
     } else {
       const int nCalc = occurrences(line, "Calc"), nRecd = occurrences(line, "Recd");
-      if (nCalc + nRecd != n_) {
+      if (nCalc + nRecd != locationCount_) {
         Console& console = context_.console;
         console.para(
             "WARNING - Number of timeseries not equal to not find \"Locations\", trying again.");
-        n_ = nCalc + nRecd;
+        locationCount_ = nCalc + nRecd;
         console.para("nCalc hydrographs = " + intText(nCalc));
         console.para("nRecd hydrographs = " + intText(nRecd));
-        if (n_ > kMaxSeries) throw ConversionError(limitMessage("URBS", "time-series allowed."));
-        std::vector<std::string> types = fields(line, typesSkip, n_);
+        if (locationCount_ > kMaxSeries) throw ConversionError(limitMessage("URBS", "time-series allowed."));
+        std::vector<std::string> types = fields(line, typesSkip, locationCount_);
         for (std::string& t : types) t = std::string(trim(t));
         // The names line again, read in the columns of the types.
         in_.back();
         in_.back();
         required(line);
-        names = fields(line, typesSkip, n_);
-        for (int i = 0; i < n_; ++i) {
+        names = fields(line, typesSkip, locationCount_);
+        for (int i = 0; i < locationCount_; ++i) {
           const std::string& type = types[static_cast<size_t>(i)];
           std::string& name = names[static_cast<size_t>(i)];
           if (!sameName(type, "Calc")) name = std::string(trim(name)) + " - " + type;
@@ -168,7 +169,7 @@ class UrbsReader {
     }
 
     SeriesStore& store = context_.store;
-    for (int i = 0; i < n_; ++i) store.append().name = std::move(names[static_cast<size_t>(i)]);
+    for (int i = 0; i < locationCount_; ++i) store.append().name = std::move(names[static_cast<size_t>(i)]);
   }
 
   bool isFirstRow(std::string_view line) const {
@@ -186,7 +187,7 @@ class UrbsReader {
     }
     context_.console.para("Reading URBS hydrographs...");
     in_.back();
-    context_.console.para("RnVal = " + intText(v_));
+    context_.console.para("RnVal = " + intText(rowCount_));
   }
 
   // Reads one value of a row that may run on over the following lines: a
@@ -216,8 +217,8 @@ class UrbsReader {
 
   void readRows(std::string_view& line) {
     SeriesStore& store = context_.store;
-    const size_t v = static_cast<size_t>(v_);
-    for (int n = 1; n <= n_; ++n) store.at(n).values.reserve(v);
+    const size_t v = static_cast<size_t>(rowCount_);
+    for (int n = 1; n <= locationCount_; ++n) store.at(n).values.reserve(v);
     store.sharedTimes.resize(v);
     std::vector<float> hours(v);
     double firstHours = 0;
@@ -227,7 +228,7 @@ class UrbsReader {
         std::string date(fieldAt(line, 0, kDateWidth));
         date.resize(kDateWidth, ' ');
         ListReader list(fieldAt(line, kDateWidth, std::string_view::npos));
-        for (int n = 1; n <= n_; ++n) {
+        for (int n = 1; n <= locationCount_; ++n) {
           float q = 0;
           if (!list.readReal(q)) failAtLine(in_.lineNumber());
           store.at(n).values.push_back(q);
@@ -235,13 +236,13 @@ class UrbsReader {
         const double h = hoursSince1900(date);
         if (j == 0) firstHours = h;
         context_.console.line("j = " + intText(static_cast<long long>(j + 1)) +
-                          " datestr = " + std::string(rtrim(date)));
+                              " datestr = " + std::string(rtrim(date)));
         store.sharedTimes[j] = static_cast<float>((h - firstHours) * 60.0);
         hours[j] = static_cast<float>(h - firstHours);
       } else {
         ListReader list(line);
         readRunOn(list, line, hours[j]);
-        for (int n = 1; n <= n_; ++n) {
+        for (int n = 1; n <= locationCount_; ++n) {
           float q = 0;
           readRunOn(list, line, q);
           store.at(n).values.push_back(q);
@@ -249,9 +250,9 @@ class UrbsReader {
         store.sharedTimes[j] = hours[j] * 60.0f;
       }
     }
-    for (int n = 1; n <= n_; ++n) {
+    for (int n = 1; n <= locationCount_; ++n) {
       Series& s = store.at(n);
-      s.valueCount = v_;
+      s.valueCount = rowCount_;
       s.firstTime = store.sharedTimes.front();
       s.lastTime = store.sharedTimes.back();
       // Times in hours are for .ts2 only; other forms take them from the axis.
@@ -294,8 +295,8 @@ class UrbsReader {
   LineReader& in_;
   const ReaderContext& context_;
   const bool date_;
-  int n_ = 0;  // locations
-  int v_ = 0;  // rows
+  int locationCount_ = 0;  // locations
+  int rowCount_ = 0;  // rows
 };
 
 }  // namespace

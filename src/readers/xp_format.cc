@@ -188,15 +188,15 @@ XpStatus XpRecordReader::end() {
 
 bool XpHeader::fromRafts() const { return rtrim(source) == "rafts"; }
 
-XpStatus checkXpHeader(XpStatus status, int32_t locationCount, int32_t pollutantCount, int32_t startDay,
-                double startTime, double sourceReal) {
+XpStatus checkXpHeader(XpStatus status, int32_t locationCount, int32_t pollutantCount,
+                       int32_t startDay, double startTime, double sourceReal) {
   // 1.0E-10 and 2.0E30 are single-precision constants, widened.
   constexpr double kTiny = static_cast<double>(1.0e-10f);
   constexpr double kHuge = static_cast<double>(2.0e30f);
   const double a = std::fabs(sourceReal);
-  const bool bad = status != XpStatus::Ok || locationCount < 0 || pollutantCount < 0 || startDay < 0 ||
-                   locationCount > 100000 || pollutantCount > 1000 || startDay > 20000000 ||
-                   startTime > 2.0e10 || startTime < 0 ||
+  const bool bad = status != XpStatus::Ok || locationCount < 0 || pollutantCount < 0 ||
+                   startDay < 0 || locationCount > 100000 || pollutantCount > 1000 ||
+                   startDay > 20000000 || startTime > 2.0e10 || startTime < 0 ||
                    (startTime > 0 && startTime < kTiny) || sourceReal > kHuge ||
                    (a > 0 && a < kTiny);
   if (!bad) return XpStatus::Ok;
@@ -320,7 +320,7 @@ bool readsBlockForm(const XpHeader& h, const XpPass& pass) {
 }
 
 XpStatus readXpStep(XpRecordReader& c, int layout, const XpHeader& h, XpPass& pass, XpStep& step,
-               std::vector<double>* flows) {
+                    std::vector<double>* flows) {
   const int w = xpRealWidth(layout);
   const auto n = static_cast<uint64_t>(std::max(h.locationCount, 0));
   const auto p = static_cast<uint64_t>(std::max(h.pollutantCount, 0));
@@ -332,7 +332,8 @@ XpStatus readXpStep(XpRecordReader& c, int layout, const XpHeader& h, XpPass& pa
     c.real(step.stepValue, layout == 5 ? 4 : 8);
     c.reals(flows, n, w);
     const XpStatus status = c.end();
-    if (status == XpStatus::Ok && std::abs(int64_t{step.dayCode}) >= 100000000) pass.daySwitch = true;
+    if (status == XpStatus::Ok && std::abs(int64_t{step.dayCode}) >= 100000000)
+      pass.daySwitch = true;
     return status;
   }
 

@@ -34,7 +34,8 @@
 //               kept as locationNames padded with 6 blanks);
 //             per-value file: locationCount records of one char[16] name
 //   if pollutantCount >= 1, one record each:
-//             pollutantNames char[16] x P, pollutantUnits char[16] x P, pollutantDimensions int32 x P
+//             pollutantNames char[16] x P, pollutantUnits char[16] x P, pollutantDimensions int32 x
+//             P
 //   closing   one real(*)
 //   steps     up to the end of the file, each in block or per-value form:
 //     block       dayCode int32, seconds, stepValue, flows x N:
@@ -156,7 +157,7 @@ struct XpHeader {
   int32_t locationCount = 0;
   int32_t pollutantCount = 0;
   double sourceReal = 0;
-  std::vector<std::string> locationNames;    // 16 characters each
+  std::vector<std::string> locationNames;   // 16 characters each
   std::vector<std::string> pollutantNames;  // 16 characters each
   std::vector<std::string> pollutantUnits;  // 16 characters each
   std::vector<int32_t> pollutantDimensions;
@@ -180,8 +181,8 @@ struct XpStep {
 
 /// Ok for a plausible header; otherwise `status`, or Implausible when that
 /// was Ok.
-XpStatus checkXpHeader(XpStatus status, int32_t locationCount, int32_t pollutantCount, int32_t startDay,
-                double startTime, double sourceReal);
+XpStatus checkXpHeader(XpStatus status, int32_t locationCount, int32_t pollutantCount,
+                       int32_t startDay, double startTime, double sourceReal);
 
 /// Reads the six header records of `layout` from the start of the file
 /// (the reader is rewound first); the status is that of record 6.
@@ -208,6 +209,6 @@ bool readsBlockForm(const XpHeader& h, const XpPass& pass);
 /// location), or are skipped when it is null. Concentrations of per-value
 /// records are always skipped.
 XpStatus readXpStep(XpRecordReader& c, int layout, const XpHeader& h, XpPass& pass, XpStep& step,
-               std::vector<double>* flows);
+                    std::vector<double>* flows);
 
 }  // namespace quorvet

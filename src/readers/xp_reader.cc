@@ -22,8 +22,7 @@ int64_t xpDayNumber(int32_t code) {
 bool areContinuous(const XpStep& previous, const XpStep& next) {
   // In single precision, like the times themselves, so that a step exactly
   // at the cut is cut and one second less is not.
-  const float seconds =
-      static_cast<float>(next.seconds) - static_cast<float>(previous.seconds);
+  const float seconds = static_cast<float>(next.seconds) - static_cast<float>(previous.seconds);
   const float days = static_cast<float>(xpDayNumber(next.dayCode) - xpDayNumber(previous.dayCode));
   const float distance = seconds + days * 86400.0f;
   return std::fabs(distance) < 1.0e7f;  // false for a NaN
@@ -101,7 +100,8 @@ int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locatio
     ++read;
   }
   if (read < count)
-    for (int n = first; n <= store.seriesCount(); ++n) store.at(n).values.resize(static_cast<size_t>(read));
+    for (int n = first; n <= store.seriesCount(); ++n)
+      store.at(n).values.resize(static_cast<size_t>(read));
   return read;
 }
 

@@ -34,8 +34,7 @@ struct XpExtraction {
 /// flows), and the row times in hours in store.sharedTimes. Throws the
 /// limit errors when the file holds more than `maxSteps` continuous
 /// records or more than `maxLocations` locations.
-XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store, int maxSteps,
-                             int maxLocations);
+XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store, int maxSteps, int maxLocations);
 
 /// Reads an XP interface file as the run does: the series, their times in
 /// minutes and their peaks.

@@ -57,20 +57,20 @@ void LocationTable::startEvents(int eventCount) {
 }
 
 float LocationTable::eventPeak(int k, int e) const {
-  const size_t i = static_cast<size_t>(k - 1) * static_cast<size_t>(eventCount_) +
-                   static_cast<size_t>(e - 1);
+  const size_t i =
+      static_cast<size_t>(k - 1) * static_cast<size_t>(eventCount_) + static_cast<size_t>(e - 1);
   return i < eventPeaks_.size() ? eventPeaks_[i] : kNoPeak;
 }
 
 int LocationTable::eventPeakFile(int k, int e) const {
-  const size_t i = static_cast<size_t>(k - 1) * static_cast<size_t>(eventCount_) +
-                   static_cast<size_t>(e - 1);
+  const size_t i =
+      static_cast<size_t>(k - 1) * static_cast<size_t>(eventCount_) + static_cast<size_t>(e - 1);
   return i < eventFiles_.size() ? eventFiles_[i] : 0;
 }
 
 void LocationTable::setEventPeak(int k, int e, float q, int file) {
-  const size_t i = static_cast<size_t>(k - 1) * static_cast<size_t>(eventCount_) +
-                   static_cast<size_t>(e - 1);
+  const size_t i =
+      static_cast<size_t>(k - 1) * static_cast<size_t>(eventCount_) + static_cast<size_t>(e - 1);
   if (eventPeaks_.size() <= i) {
     size_t size = static_cast<size_t>(count()) * static_cast<size_t>(eventCount_);
     if (size <= i) size = i + 1;

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "support/file_names.h"
-#include "support/number_format.h"
 #include "support/build_info.h"
 #include "support/conversion_error.h"
+#include "support/file_names.h"
+#include "support/number_format.h"
 #include "support/text.h"
 
 namespace quorvet {
@@ -63,8 +63,8 @@ void OutputFile::flush() {
   if (buf_.empty()) return;
   if (fd_ < 0) {
     buf_.clear();
-    writeFailed(name_, reused_ ? "it was closed to be opened again under another name"
-                               : "it is closed");
+    writeFailed(name_,
+                reused_ ? "it was closed to be opened again under another name" : "it is closed");
   }
   size_t done = 0;
   while (done < buf_.size()) {
@@ -116,10 +116,10 @@ int UnitTable::openOutput(std::string_view name) { return openUnit(name, Kind::O
 int UnitTable::openUnit(std::string_view name, Kind kind) {
   std::string working(trim(cut(trim(name), 1000)));
   if (working.empty()) {
-    throw ConversionError(
-        std::string("Empty filename specified.  Bailing out.  Please contact ") + supportEmail() +
-            ".",
-        ConversionError::Start::AfterBlankLine, ConversionError::Close::PromptDirectly);
+    throw ConversionError(std::string("Empty filename specified.  Bailing out.  Please contact ") +
+                              supportEmail() + ".",
+                          ConversionError::Start::AfterBlankLine,
+                          ConversionError::Close::PromptDirectly);
   }
   Slot* slot = nullptr;
   for (Slot& s : slots_)
@@ -215,7 +215,8 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
       console_.text(name + " is already open, close it? ");
       std::string answer;
       if (!console_.readLine(answer))
-        fail("ERROR - Cannot open " + name + ": it is open already and no console input can answer.");
+        fail("ERROR - Cannot open " + name +
+             ": it is open already and no console input can answer.");
       const bool yes = !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
       if (yes && other->in) {
         // Replacing a file this run is reading would destroy its input.

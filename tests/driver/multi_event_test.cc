@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "harness.h"
-#include "test_support.h"
 #include "support/text.h"
+#include "test_support.h"
 
 namespace quorvet {
 namespace {
@@ -91,9 +91,8 @@ TEST_F(SetupTest, TakesWbnmEventNamesFromStormTitles) {
                                          "Storm 2: 100 year ARI 60 Mins", "Storm 3: no name"})));
   EXPECT_EQ((std::vector<std::string>{"30", "60", ""}), events());
   EXPECT_TRUE(run_.raftsStorms.empty());
-  EXPECT_NE(std::string::npos,
-            out_.str().find("\n Multiple WBMN Event Names Sucessfully Read:\n"
-                                 "\nDuration 30 mins was identified.\n"));
+  EXPECT_NE(std::string::npos, out_.str().find("\n Multiple WBMN Event Names Sucessfully Read:\n"
+                                               "\nDuration 30 mins was identified.\n"));
 }
 
 // Under AddressSanitizer a list sized from the count would fail to allocate.

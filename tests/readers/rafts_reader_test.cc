@@ -9,7 +9,6 @@
 namespace quorvet {
 namespace {
 
-
 // A name line: ten columns the reader skips, then the name.
 std::string nameLine(const std::string& name) { return "      1.00" + name + "\n"; }
 

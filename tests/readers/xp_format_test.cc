@@ -98,8 +98,7 @@ TEST(XpFormat, ReadsEveryLayoutInBothFormsWithAndWithoutPollutants) {
         const ReadBack skipped = readBack(bytes, false);
         ASSERT_EQ(3u, skipped.steps.size());
         EXPECT_TRUE(isEnd(skipped.lastStatus));
-        for (size_t k = 0; k < 3; ++k)
-          EXPECT_EQ(r.steps[k].seconds, skipped.steps[k].seconds);
+        for (size_t k = 0; k < 3; ++k) EXPECT_EQ(r.steps[k].seconds, skipped.steps[k].seconds);
       }
 }
 
@@ -147,7 +146,8 @@ TEST(XpFormat, PlausibilityLimitsAtTheirExactEdges) {
       {XpStatus::Ok, 0, 0, 0, -0.5, 0, XpStatus::Implausible},
       {XpStatus::Ok, 0, 0, 0, tiny, 0, XpStatus::Ok},
       {XpStatus::Ok, 0, 0, 0, below(tiny), 0, XpStatus::Implausible},
-      {XpStatus::Ok, 0, 0, 0, 1.0e-10, 0, XpStatus::Implausible},  // the double 1.0E-10 is below the widened single
+      {XpStatus::Ok, 0, 0, 0, 1.0e-10, 0,
+       XpStatus::Implausible},  // the double 1.0E-10 is below the widened single
       {XpStatus::Ok, 0, 0, 0, 0, above(huge), XpStatus::Implausible},
       {XpStatus::Ok, 0, 0, 0, 0, 2.0e30, XpStatus::Ok},
       {XpStatus::Ok, 0, 0, 0, 0, 1.0e-11, XpStatus::Implausible},
@@ -160,7 +160,8 @@ TEST(XpFormat, PlausibilityLimitsAtTheirExactEdges) {
       {XpStatus::EndOfFile, 0, 0, 0, 0, 0, XpStatus::EndOfFile},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.expected, checkXpHeader(c.status, c.locations, c.pollutants, c.day, c.time, c.source))
+    EXPECT_EQ(c.expected,
+              checkXpHeader(c.status, c.locations, c.pollutants, c.day, c.time, c.source))
         << c.locations << " " << c.pollutants << " " << c.day << " " << c.time << " " << c.source;
 }
 
@@ -277,8 +278,8 @@ TEST(XpFormat, FramingFaultsAreFailuresNotEndOfFile) {
       {withInt(good.size() - 4, length + 1), false},  // trailing length differs
       {withInt(third, -8), false},                    // negative length
       {withInt(third, length - 8), false},            // record shorter than its values
-      {withInt(third, 1 << 30), true},              // claims more than the file holds
-      {good.substr(0, good.size() - 2), true},      // cut inside the trailing length
+      {withInt(third, 1 << 30), true},                // claims more than the file holds
+      {good.substr(0, good.size() - 2), true},        // cut inside the trailing length
   };
   for (const Case& c : cases) {
     const ReadBack r = readBack(c.bytes);
@@ -354,7 +355,8 @@ TEST(XpFormat, FilesCutShortGiveTheCompleteStepsBeforeTheCut) {
           EXPECT_TRUE(isEnd(r.lastStatus)) << "cut at " << cut;
         }
         if (cut < w.stepsStart()) {
-          EXPECT_TRUE(r.layout == kXpNoLayout || r.headerStatus != XpStatus::Ok) << "cut at " << cut;
+          EXPECT_TRUE(r.layout == kXpNoLayout || r.headerStatus != XpStatus::Ok)
+              << "cut at " << cut;
         }
       }
     }

@@ -8,9 +8,9 @@
 #include <limits>
 
 #include "harness.h"
-#include "test_support.h"
 #include "readers/xp_test_writer.h"
 #include "support/build_info.h"
+#include "test_support.h"
 
 namespace quorvet {
 namespace {

@@ -30,7 +30,7 @@ struct XpTestFile {
   double startTime = 0;
   std::string source = "EXTRAN BLOCK";
   double sourceReal = 1.0;  // above 0: a block file
-  bool listNames = true;     // names in one record (block file) or one per record
+  bool listNames = true;    // names in one record (block file) or one per record
   std::vector<std::string> names;
   int pollutants = 0;
   // Counts written into the header in place of the real ones.

@@ -21,8 +21,8 @@ TEST(Text, LineClasses) {
     const char* text;
     bool number;
   } cases[] = {
-      {"-3.5 7", true}, {".5", true},   {"+5", false},     {"    ", true},
-      {"\t12", false},  {"e5", false},  {"12 abc", true},
+      {"-3.5 7", true}, {".5", true},  {"+5", false},    {"    ", true},
+      {"\t12", false},  {"e5", false}, {"12 abc", true},
   };
   for (const Case& c : cases) EXPECT_EQ(c.number, startsLikeNumber(c.text)) << c.text;
   EXPECT_TRUE(startsLikeNumberPastBlanks(" \t -1"));

@@ -1,10 +1,11 @@
+#include "writers/ts2_writer.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include "store/series_store.h"
 #include "support/units.h"
 #include "test_support.h"
-#include "writers/ts2_writer.h"
 
 namespace quorvet::testing {
 namespace {
