@@ -15,9 +15,12 @@ constexpr uint64_t kValueBytes = 4;
 
 // Bytes read at once from the header: fixed, whatever the counts say.
 constexpr size_t kWindowBytes = size_t{1} << 16;
-// Result records are read many periods at a time while a period is small
-// against this; a larger period is read one object block at a time.
-constexpr uint64_t kResultReadBytes = uint64_t{1} << 17;
+// Results are read and decoded a batch of periods at a time, about this
+// many bytes of them.
+constexpr uint64_t kBatchBytes = uint64_t{1} << 19;
+// Periods are read whole, many in one read, while the bytes between their
+// wanted spans are fewer than this; otherwise each span is read by itself.
+constexpr uint64_t kGapBytes = uint64_t{1} << 14;
 
 template <typename T>
 T decode(const unsigned char* p) {
@@ -127,14 +130,16 @@ int32_t flowCode(Swmm5Kind kind, int32_t version) {
   return -1;
 }
 
-// One list of reporting variables: its count, and where the flow code
-// stands in it (-1 when it is missing). False when the list does not fit.
-bool readVariables(Cursor& c, int32_t flowCode, int32_t& count, int32_t& flowPlace) {
+// One list of reporting variables: its count and, when `flowPlace` is
+// given, the place of `flowCode` in it (-1 when it is missing). False when
+// the list does not fit.
+bool readVariables(Cursor& c, int32_t& count, int32_t flowCode, int32_t* flowPlace) {
   count = c.i32();
   if (!c.ok() || count < 0 || static_cast<uint64_t>(count) * 4 > c.left()) return false;
-  flowPlace = -1;
-  for (int32_t i = 0; i < count; ++i)
-    if (c.i32() == flowCode && flowPlace < 0) flowPlace = i;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t code = c.i32();
+    if (flowPlace && code == flowCode && *flowPlace < 0) *flowPlace = i;
+  }
   return c.ok();
 }
 
@@ -216,7 +221,7 @@ Swmm5Status readSwmm5Layout(ByteSource& bytes, Swmm5Layout& layout, std::string&
 
   // Every name takes at least its 4-byte length and every pollutant a unit
   // code as well: more entries than that are refused before room is made.
-  const uint64_t entries = uint64_t{0} + static_cast<uint64_t>(subcatchmentCount) +
+  const uint64_t entries = static_cast<uint64_t>(subcatchmentCount) +
                            static_cast<uint64_t>(nodeCount) + static_cast<uint64_t>(linkCount) +
                            2 * static_cast<uint64_t>(pollutantCount);
   if (entries * 4 > static_cast<uint64_t>(propertiesAt - namesAt))
@@ -256,10 +261,9 @@ Swmm5Status readSwmm5Layout(ByteSource& bytes, Swmm5Layout& layout, std::string&
   Swmm5Objects* kinds[] = {&layout.subcatchments, &layout.nodes, &layout.links};
   const Swmm5Kind kindCodes[] = {Swmm5Kind::Subcatchment, Swmm5Kind::Node, Swmm5Kind::Link};
   for (int kind = 0; kind < 3 && fits; ++kind)
-    fits = readVariables(c, flowCode(kindCodes[kind], layout.version), kinds[kind]->variableCount,
-                         kinds[kind]->flowVariable);
-  int32_t systemFlowPlace = -1;
-  fits = fits && readVariables(c, -1, layout.systemVariableCount, systemFlowPlace);
+    fits = readVariables(c, kinds[kind]->variableCount, flowCode(kindCodes[kind], layout.version),
+                         &kinds[kind]->flowVariable);
+  fits = fits && readVariables(c, layout.systemVariableCount, 0, nullptr);
   layout.startDate = c.f64();
   layout.reportStepSeconds = c.i32();
   if (c.readFailed()) return readError(reason);
@@ -267,23 +271,18 @@ Swmm5Status readSwmm5Layout(ByteSource& bytes, Swmm5Layout& layout, std::string&
     return refuse(reason,
                   "its properties and variables do not fit where its closing records place them");
 
-  // The result records must fill the file exactly up to the closing records.
-  uint64_t values = 0;
-  uint64_t nodesFrom = 0;
-  uint64_t linksFrom = 0;
-  bool sized = addProduct(values, static_cast<uint64_t>(subcatchmentCount),
-                          static_cast<uint64_t>(layout.subcatchments.variableCount));
-  nodesFrom = values;
-  sized = sized && addProduct(values, static_cast<uint64_t>(nodeCount),
-                              static_cast<uint64_t>(layout.nodes.variableCount));
-  linksFrom = values;
-  sized = sized &&
-          addProduct(values, static_cast<uint64_t>(linkCount),
-                     static_cast<uint64_t>(layout.links.variableCount)) &&
-          addProduct(values, static_cast<uint64_t>(layout.systemVariableCount), 1);
+  // Each kind's values follow the date and those of the kinds before it;
+  // the records must fill the file exactly up to the closing records.
   uint64_t periodBytes = kDateBytes;
+  bool sized = true;
+  for (int kind = 0; kind < 3 && sized; ++kind) {
+    kinds[kind]->offsetInPeriod = periodBytes;
+    sized = addProduct(periodBytes, static_cast<uint64_t>(counts[kind]),
+                       static_cast<uint64_t>(kinds[kind]->variableCount) * kValueBytes);
+  }
   uint64_t resultBytes = 0;
-  sized = sized && addProduct(periodBytes, values, kValueBytes) &&
+  sized = sized &&
+          addProduct(periodBytes, static_cast<uint64_t>(layout.systemVariableCount), kValueBytes) &&
           addProduct(resultBytes, periodBytes, static_cast<uint64_t>(closed[3]));
   if (!sized || resultBytes != size - kClosingBytes - static_cast<uint64_t>(resultsAt))
     return refuse(reason, "its length does not match its period count");
@@ -295,9 +294,6 @@ Swmm5Status readSwmm5Layout(ByteSource& bytes, Swmm5Layout& layout, std::string&
   for (int kind = 0; kind < 3; ++kind)
     if (kinds[kind]->flowVariable < 0) return refuse(reason, kMissing[kind]);
 
-  layout.subcatchments.offsetInPeriod = kDateBytes;
-  layout.nodes.offsetInPeriod = kDateBytes + nodesFrom * kValueBytes;
-  layout.links.offsetInPeriod = kDateBytes + linksFrom * kValueBytes;
   layout.periodCount = closed[3];
   layout.resultsOffset = static_cast<uint64_t>(resultsAt);
   layout.bytesPerPeriod = periodBytes;
@@ -311,27 +307,33 @@ Swmm5Status readSwmm5Flows(ByteSource& bytes, const Swmm5Layout& layout, Swmm5Ki
   const auto periods = static_cast<uint64_t>(std::max(layout.periodCount, 0));
   if (count == 0 || periods == 0) return Swmm5Status::Ok;
 
-  // Each read covers `perRead` periods, from the flow of the first object
-  // in the first period to the flow of the last wanted object in the last:
-  // for a large period just one block of objects.
+  // The bytes wanted from each period run from the flow of the first object
+  // to the flow of the last wanted one. Small periods are read whole, a
+  // batch of them in one read; large ones are read as just that span, one
+  // read each, side by side in the buffer.
   const uint64_t objectBytes = static_cast<uint64_t>(objects.variableCount) * kValueBytes;
   const uint64_t firstFlow = layout.resultsOffset + objects.offsetInPeriod +
                              static_cast<uint64_t>(objects.flowVariable) * kValueBytes;
-  const uint64_t lastFlowSpan = (count - 1) * objectBytes + kValueBytes;
+  const uint64_t span = (count - 1) * objectBytes + kValueBytes;
   const uint64_t period = layout.bytesPerPeriod;
-  const uint64_t perRead = std::clamp<uint64_t>(kResultReadBytes / period, 1, periods);
-  std::vector<unsigned char> buffer(static_cast<size_t>((perRead - 1) * period + lastFlowSpan));
+  const bool whole = period - span <= kGapBytes;
+  const uint64_t stride = whole ? period : span;
+  const uint64_t perBatch = std::clamp<uint64_t>(kBatchBytes / stride, 1, periods);
+  std::vector<unsigned char> buffer(static_cast<size_t>((perBatch - 1) * stride + span));
 
-  for (uint64_t first = 0; first < periods; first += perRead) {
-    const uint64_t these = std::min(perRead, periods - first);
-    const size_t want = static_cast<size_t>((these - 1) * period + lastFlowSpan);
-    if (bytes.readAt(firstFlow + first * period, buffer.data(), want) < want)
-      return bytes.failed() ? Swmm5Status::ReadError : Swmm5Status::Incomplete;
-    for (uint64_t k = 0; k < these; ++k) {
-      const unsigned char* record = buffer.data() + k * period;
-      const size_t row = static_cast<size_t>(first + k);
-      for (size_t i = 0; i < count; ++i)
-        if (float* column = columns[i]) column[row] = decode<float>(record + i * objectBytes);
+  for (uint64_t first = 0; first < periods; first += perBatch) {
+    const uint64_t these = std::min(perBatch, periods - first);
+    for (uint64_t k = 0; k < these; k += whole ? these : 1) {
+      const size_t want = static_cast<size_t>(whole ? (these - 1) * period + span : span);
+      if (bytes.readAt(firstFlow + (first + k) * period, buffer.data() + k * stride, want) < want)
+        return bytes.failed() ? Swmm5Status::ReadError : Swmm5Status::Incomplete;
+    }
+    // Object by object, so that each column is written in a run.
+    for (size_t i = 0; i < count; ++i) {
+      float* column = columns[i];
+      if (!column) continue;
+      const unsigned char* value = buffer.data() + i * objectBytes;
+      for (uint64_t k = 0; k < these; ++k) column[first + k] = decode<float>(value + k * stride);
     }
   }
   return Swmm5Status::Ok;

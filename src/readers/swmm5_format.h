@@ -104,10 +104,11 @@ struct Swmm5Layout {
 /// output, whatever its name. Reads 8 bytes.
 bool looksLikeSwmm5(ByteSource& bytes);
 
-/// Reads and checks everything but the results. On Incomplete, `reason`
-/// says why in a few words ("its error code is 3"); on ReadError it is
-/// "the file could not be read". Nothing is allocated in proportion to a
-/// count before the file is known to hold that many entries.
+/// Reads and checks everything but the values of the results; `layout` is
+/// meaningful only on Ok. On Incomplete, `reason` says why in a few words
+/// ("its error code is 3"); on ReadError it is "the file could not be read".
+/// Nothing is allocated in proportion to a count before the file is known
+/// to hold that many entries, so the caller checks its limits afterwards.
 Swmm5Status readSwmm5Layout(ByteSource& bytes, Swmm5Layout& layout, std::string& reason);
 
 /// The flow of each object of `kind` for every period: column i receives

@@ -119,41 +119,54 @@ TEST(Swmm5Format, ReadsEachVersionShapeWithAndWithoutPollutants) {
 }
 
 TEST(Swmm5Format, ReadsFlowsAcrossReadBoundaries) {
-  // Small periods are read many at a time: 3001 of them end part way
-  // through a read.
-  Swmm5TestFile many;
-  many.nodes = {"N"};
-  many.periods = 3001;
-  const std::string manyBytes = swmm5File(many).bytes;
-  MemoryBytes manySource(manyBytes);
-  const Swmm5Layout manyLayout = readOk(manySource);
-  const auto column = flows(manySource, manyLayout, Swmm5Kind::Node)[0];
-  for (int period = 1; period <= 3001; ++period)
-    ASSERT_EQ(swmm5TestValue(kTestNode, 0, 4, period), column[static_cast<size_t>(period - 1)]);
-
-  // A period larger than one read is read an object block at a time; a
-  // null column skips its object and objects past the last column are not
-  // read.
-  Swmm5TestFile wide;
-  wide.nodes = numbered("N", 6000);  // 144,000 bytes of node values a period
-  wide.links = {"L"};
-  wide.periods = 2;
-  const std::string wideBytes = swmm5File(wide).bytes;
-  MemoryBytes wideSource(wideBytes);
-  const Swmm5Layout wideLayout = readOk(wideSource);
-  std::vector<float> first(2, -1.0f), last(2, -1.0f);
-  std::vector<float*> columns(6000, nullptr);
-  columns.front() = first.data();
-  columns.back() = last.data();
-  ASSERT_EQ(Swmm5Status::Ok, readSwmm5Flows(wideSource, wideLayout, Swmm5Kind::Node, columns));
-  for (int period = 1; period <= 2; ++period) {
-    EXPECT_EQ(swmm5TestValue(kTestNode, 0, 4, period), first[period - 1]);
-    EXPECT_EQ(swmm5TestValue(kTestNode, 5999, 4, period), last[period - 1]);
+  struct Case {
+    const char* path;
+    int nodes;
+    int links;
+    int32_t periods;
+    std::vector<int> wanted;  // objects given a column; all when empty
+  };
+  const Case cases[] = {
+      {"small whole periods, many a read, the last read short", 1, 0, 12001, {}},
+      {"each period's node block read by itself, in batches", 1000, 1000, 50, {}},
+      {"a period larger than a batch", 25000, 1, 2, {}},
+      {"a null column and objects past the last column", 1000, 1000, 50, {0, -1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Swmm5TestFile f;
+    f.nodes = numbered("N", c.nodes);
+    f.links = numbered("L", c.links);
+    f.periods = c.periods;
+    const std::string bytes = swmm5File(f).bytes;
+    MemoryBytes source(bytes);
+    const Swmm5Layout layout = readOk(source);
+    std::vector<int> wanted = c.wanted;
+    if (wanted.empty())
+      for (int i = 0; i < c.nodes; ++i) wanted.push_back(i);
+    std::vector<std::vector<float>> columns(wanted.size(), std::vector<float>(c.periods, -1.0f));
+    std::vector<float*> to;
+    for (size_t i = 0; i < wanted.size(); ++i)
+      to.push_back(wanted[i] < 0 ? nullptr : columns[i].data());
+    ASSERT_EQ(Swmm5Status::Ok, readSwmm5Flows(source, layout, Swmm5Kind::Node, to));
+    for (size_t i = 0; i < wanted.size(); ++i)
+      for (int32_t period = 1; period <= c.periods; ++period)
+        ASSERT_EQ(wanted[i] < 0 ? -1.0f : swmm5TestValue(kTestNode, wanted[i], 4, period),
+                  columns[i][static_cast<size_t>(period - 1)])
+            << "column " << i << " period " << period;
   }
-  std::vector<float> only(2, -1.0f);
+
+  // Columns past the last object are left alone.
+  Swmm5TestFile one;
+  one.links = {"L"};
+  const std::string bytes = swmm5File(one).bytes;
+  MemoryBytes source(bytes);
+  const Swmm5Layout layout = readOk(source);
+  std::vector<float> link(3, -1.0f), beyond(3, -1.0f);
   ASSERT_EQ(Swmm5Status::Ok,
-            readSwmm5Flows(wideSource, wideLayout, Swmm5Kind::Link, {only.data(), only.data()}));
-  EXPECT_EQ(swmm5TestValue(kTestLink, 0, 0, 2), only[1]);
+            readSwmm5Flows(source, layout, Swmm5Kind::Link, {link.data(), beyond.data()}));
+  EXPECT_EQ(swmm5TestValue(kTestLink, 0, 0, 3), link[2]);
+  EXPECT_EQ(std::vector<float>(3, -1.0f), beyond);
 }
 
 TEST(Swmm5Format, RefusesIncompleteFilesWithTheirReason) {
@@ -267,9 +280,9 @@ TEST(Swmm5Format, ReadErrorsAndShrunkFilesAreNotMistakenForData) {
   EXPECT_EQ(Swmm5Status::ReadError, readSwmm5Layout(failsInNames, ignored, reason));
   EXPECT_EQ("the file could not be read", reason);
 
-  // A byte of period 2's node values.
-  const uint64_t inNodes =
-      layout.resultsOffset + layout.bytesPerPeriod + layout.nodes.offsetInPeriod;
+  // The first byte of the first node's total inflow in period 2.
+  const uint64_t inNodes = layout.resultsOffset + layout.bytesPerPeriod +
+                           layout.nodes.offsetInPeriod + 4 * layout.nodes.flowVariable;
   std::vector<float> column(5);
   FailingBytes failsInResults(file.bytes, inNodes);
   EXPECT_EQ(Swmm5Status::ReadError,
