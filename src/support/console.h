@@ -19,6 +19,13 @@ class Console {
   Console(std::ostream& out, std::istream& in) : out_(out), in_(in) {}
 
   void line(std::string_view text);
+  /// A line that tells the user that something asked for was not done in
+  /// full; the run then ends with status 2 instead of 0.
+  void warn(std::string_view text) {
+    line(text);
+    ++warnings_;
+  }
+  int warnings() const { return warnings_; }
   void text(std::string_view text);
   void newline();
   /// A line preceded by an empty line.
@@ -42,6 +49,7 @@ class Console {
   std::ostream& out_;
   std::istream& in_;
   bool inputClosed_ = false;
+  int warnings_ = 0;
 };
 
 }  // namespace quorvet
