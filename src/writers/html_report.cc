@@ -164,6 +164,12 @@ void HtmlReport::appendHtml(std::string& out, const std::vector<std::string>& lo
   out += "</body>\n</html>\n";
 }
 
+size_t HtmlReport::plottedLocations() const {
+  const size_t perPlot = std::max<size_t>(groups_.size(), 1);
+  return std::min(limits_.plottedLocations,
+                  std::max(limits_.openLocations, limits_.plottedBoxes / perPlot));
+}
+
 void HtmlReport::appendCriticalTable(std::string& out, const std::vector<std::string>& locations,
                                      const std::vector<size_t>& ranked,
                                      const std::vector<CriticalChoice>& critical) const {
@@ -188,7 +194,7 @@ void HtmlReport::appendCriticalTable(std::string& out, const std::vector<std::st
     const size_t k = ranked[r];
     const CriticalChoice& c = critical[k];
     out += "<tr><td>";
-    if (r < limits_.plottedLocations && c.meanGroup >= 0) {
+    if (r < plottedLocations() && c.meanGroup >= 0) {
       out += "<a href=\"#location-";
       out += std::to_string(k);
       out += "\">";
@@ -234,7 +240,7 @@ void HtmlReport::appendBoxPlots(std::string& out, const std::vector<std::string>
                                 const std::vector<CriticalChoice>& critical) const {
   out += "<h2 id=\"peaks\">Peaks by location</h2>\n";
   const size_t held = ranked.size() - unheld;
-  const size_t plotted = std::min(held, limits_.plottedLocations);
+  const size_t plotted = std::min(held, plottedLocations());
   const size_t open = std::min(plotted, limits_.openLocations);
   out += "<p class=\"note\">";
   appendCount(out, held, "location", "locations");
@@ -325,7 +331,7 @@ void HtmlReport::appendHydrographs(std::string& out, size_t locationCount,
                : kNoRole;
   };
   // The representatives of critical groups first, then those of any group,
-  // then the rest; the page shows them in run order.
+  // then the rest; the page shows them by group, in that order within each.
   const auto rank = [&](const KeptChart& c) {
     const Roles r = roleOf(c);
     return r.critical > 0 ? 0 : r.aboveMean + r.aboveMedian > 0 ? 1 : 2;
@@ -335,13 +341,17 @@ void HtmlReport::appendHydrographs(std::string& out, size_t locationCount,
   std::stable_sort(shown.begin(), shown.end(),
                    [&](size_t a, size_t b) { return rank(charts_[a]) < rank(charts_[b]); });
   if (shown.size() > limits_.charts) shown.resize(limits_.charts);
-  std::sort(shown.begin(), shown.end());
+  std::stable_sort(shown.begin(), shown.end(), [&](size_t a, size_t b) {
+    const KeptChart &first = charts_[a], &second = charts_[b];
+    if (first.group != second.group) return first.group < second.group;
+    return rank(first) < rank(second);
+  });
 
   out += "<p class=\"note\">";
   appendCount(out, shown.size(), "table is", "tables are");
   out +=
-      " charted: first those of the files that represent a critical group, then those of other "
-      "representative files. A dot marks each series' peak.</p>\n";
+      " charted, in each group first those of the files that represent a critical group, then "
+      "those of other representative files. A dot marks each series' peak.</p>\n";
   size_t next = 0;
   for (size_t g = 0; g < groups_.size(); ++g) {
     const GroupPeaks& group = groups_[g];

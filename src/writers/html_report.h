@@ -21,9 +21,9 @@
 // `seriesPerChart` series (those with the largest peaks, with a note), each
 // series is thinned to at most `pointsPerSeries` points (`pointsPerChart` in
 // all) keeping its outline and peak, and the page holds at most `charts`
-// charts, `plottedLocations` box plots and `tableLocations` table rows, each
-// with a note of what was left out. Tables are thinned as they are added, so
-// the caller may reuse their data at once.
+// charts, `plottedLocations` box plots of `plottedBoxes` boxes in all and
+// `tableLocations` table rows, each with a note of what was left out. Tables are thinned as they
+// are added, so the caller may reuse their data at once.
 #pragma once
 
 #include <cstddef>
@@ -55,7 +55,8 @@ struct ChartTable {
 
 struct ReportLimits {
   size_t openLocations = 12;      // box plots shown unfolded
-  size_t plottedLocations = 100;  // box plots in all
+  size_t plottedLocations = 300;  // box plots in all, and
+  size_t plottedBoxes = 2400;     // boxes in all of them, but at least the open ones
   size_t tableLocations = 2000;   // rows of the critical groups table
   size_t seriesPerChart = 12;
   size_t pointsPerSeries = 1000;
@@ -94,6 +95,8 @@ class HtmlReport {
     LineChart chart;
   };
 
+  /// How many locations have a box plot, at most.
+  size_t plottedLocations() const;
   void appendCriticalTable(std::string& out, const std::vector<std::string>& locations,
                            const std::vector<size_t>& ranked,
                            const std::vector<CriticalChoice>& critical) const;

@@ -221,7 +221,7 @@ void appendBoxKey(std::string& out, double top) {
        "a file's peak"},
       {"<path d=\"M7 -5l4 5-4 5-4-5z\" fill=\"#d62728\"/>", "mean"},
       {"<rect y=\"-6\" width=\"14\" height=\"12\" fill=\"#fdf1d0\"/>", "critical group (\u2605)"},
-      {"<circle cx=\"7\" r=\"5\" fill=\"none\" stroke-width=\"2\" stroke=\"#e8590c\"/>",
+      {"<circle cx=\"7\" r=\"6\" fill=\"none\" stroke-width=\"2\" stroke=\"#e8590c\"/>",
        "its file nearest above the mean"},
       {"<rect x=\"2\" y=\"-5\" width=\"10\" height=\"10\" fill=\"none\" stroke-width=\"2\" "
        "stroke=\"#7048e8\"/>",
@@ -565,7 +565,8 @@ void appendBoxPlot(std::string& out, std::string_view location,
   const double labelHeight = upright ? static_cast<double>(longest) * 7 + 12 : 22;
   const double height = plotBottom + labelHeight + (common.empty() ? 8 : 28);
 
-  double vLow = 0, vHigh = -INFINITY;
+  // The axis spans the peaks only, not down to zero: the spread is the point.
+  double vLow = INFINITY, vHigh = -INFINITY;
   for (const BoxPlotGroup& g : groups) {
     if (g.statistics.fileCount == 0) continue;
     vLow = std::min(vLow, g.statistics.minimum);
@@ -667,7 +668,7 @@ void appendBoxPlot(std::string& out, std::string_view location,
       dots += "h0";
     }
     if (group.criticalMean && s.aboveMeanFile >= 0) {
-      marks += "<circle r=\"6.5\" fill=\"none\" stroke-width=\"2.2\" stroke=\"";
+      marks += "<circle r=\"9\" fill=\"none\" stroke-width=\"2.2\" stroke=\"";
       marks += kMeanMark;
       marks.push_back('"');
       appendAttribute(marks, "cx", fileX(s.aboveMeanFile));

@@ -61,7 +61,7 @@ inline std::vector<std::string> feedSampleRun(HtmlReport& report, const SampleSh
                                       shape.rows * (0.1 + 0.3 * sampleUnit(p, 3, 4))));
 
   for (int g = 0; g < shape.groups; ++g) {
-    const int minutes = g < 3 ? 30 << g : 15 * (g + 1);
+    const int minutes = shape.groups <= 3 ? 30 << g : 15 * (g + 1);
     const std::string duration = "Q100_" + std::to_string(minutes) + "min";
     GroupPeaks group{duration + "_TP*.out", {}, {}};
     // Mid-length storms give the highest peaks.
