@@ -20,8 +20,6 @@ constexpr const char* kStyle =
     "summary{cursor:pointer;font-weight:600;margin:10px 0;color:#1f5fa8}"
     ".note{color:#666;margin:2px 0 8px}nav a{margin-right:14px}a{color:#1f5fa8}";
 
-void appendEscaped(std::string& out, std::string_view text) { appendXmlText(out, text); }
-
 void appendCount(std::string& out, size_t n, const char* one, const char* many) {
   out += std::to_string(n);
   out.push_back(' ');
@@ -37,7 +35,7 @@ void appendPeakCell(std::string& out, double value) {
 
 void appendNameCell(std::string& out, std::string_view name) {
   out += "<td>";
-  appendEscaped(out, name);
+  appendXmlText(out, name);
   out += "</td>";
 }
 
@@ -92,7 +90,8 @@ void HtmlReport::finishGroup(GroupPeaks group) {
   std::vector<bool> representative(group.files.size());
   for (const EnsembleStatistics& s : ensembles_.back().statistics) {
     for (int f : {s.aboveMeanFile, s.aboveMedianFile})
-      if (f >= 0) representative[static_cast<size_t>(f)] = true;
+      if (f >= 0 && static_cast<size_t>(f) < representative.size())
+        representative[static_cast<size_t>(f)] = true;
   }
   for (KeptChart& c : pending_) {
     c.group = g;
@@ -141,11 +140,11 @@ void HtmlReport::appendHtml(std::string& out, const std::vector<std::string>& lo
       "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n"
       "<meta charset=\"utf-8\"/>\n<meta name=\"viewport\" content=\"width=device-width\"/>\n"
       "<title>";
-  appendEscaped(out, title_);
+  appendXmlText(out, title_);
   out += "</title>\n<style>";
   out += kStyle;
   out += "</style>\n</head>\n<body>\n<h1>";
-  appendEscaped(out, title_);
+  appendXmlText(out, title_);
   out += "</h1>\n<p>";
   appendCount(out, groups_.size(), "group", "groups");
   out += " of files, ";
@@ -198,10 +197,10 @@ void HtmlReport::appendCriticalTable(std::string& out, const std::vector<std::st
       out += "<a href=\"#location-";
       out += std::to_string(k);
       out += "\">";
-      appendEscaped(out, locations[k]);
+      appendXmlText(out, locations[k]);
       out += "</a>";
     } else {
-      appendEscaped(out, locations[k]);
+      appendXmlText(out, locations[k]);
     }
     out += "</td>";
     if (c.meanGroup >= 0) {
@@ -307,20 +306,28 @@ void HtmlReport::appendHydrographs(std::string& out, size_t locationCount,
   };
   std::vector<std::vector<Roles>> roles(groups_.size());
   for (size_t g = 0; g < groups_.size(); ++g) roles[g].resize(groups_[g].files.size());
+  Roles ignored;  // for a file index the caller got wrong
+  const auto roleAt = [&](size_t g, int f) -> Roles& {
+    return f >= 0 && static_cast<size_t>(f) < roles[g].size() ? roles[g][static_cast<size_t>(f)]
+                                                              : ignored;
+  };
   for (size_t k = 0; k < locationCount; ++k) {
     for (size_t g = 0; g < groups_.size(); ++g) {
       const EnsembleStatistics& s = ensembles_[g].at(k);
-      if (s.aboveMeanFile >= 0) ++roles[g][static_cast<size_t>(s.aboveMeanFile)].aboveMean;
-      if (s.aboveMedianFile >= 0) ++roles[g][static_cast<size_t>(s.aboveMedianFile)].aboveMedian;
+      ++roleAt(g, s.aboveMeanFile).aboveMean;
+      ++roleAt(g, s.aboveMedianFile).aboveMedian;
     }
     const CriticalChoice& c = critical[k];
+    Roles* byMean = nullptr;
     if (c.meanGroup >= 0) {
-      const int f = ensembles_[static_cast<size_t>(c.meanGroup)].at(k).aboveMeanFile;
-      if (f >= 0) ++roles[static_cast<size_t>(c.meanGroup)][static_cast<size_t>(f)].critical;
+      const size_t g = static_cast<size_t>(c.meanGroup);
+      byMean = &roleAt(g, ensembles_[g].at(k).aboveMeanFile);
+      ++byMean->critical;
     }
-    if (c.medianGroup >= 0 && c.medianGroup != c.meanGroup) {
-      const int f = ensembles_[static_cast<size_t>(c.medianGroup)].at(k).aboveMedianFile;
-      if (f >= 0) ++roles[static_cast<size_t>(c.medianGroup)][static_cast<size_t>(f)].critical;
+    if (c.medianGroup >= 0) {
+      const size_t g = static_cast<size_t>(c.medianGroup);
+      Roles& byMedian = roleAt(g, ensembles_[g].at(k).aboveMedianFile);
+      if (&byMedian != byMean) ++byMedian.critical;  // one file counts once
     }
   }
   const auto roleOf = [&](const KeptChart& c) {
@@ -356,14 +363,14 @@ void HtmlReport::appendHydrographs(std::string& out, size_t locationCount,
   for (size_t g = 0; g < groups_.size(); ++g) {
     const GroupPeaks& group = groups_[g];
     out += "<h3>";
-    appendEscaped(out, group.label);
+    appendXmlText(out, group.label);
     out += "</h3>\n<p class=\"note\">";
     appendCount(out, group.files.size(), "file", "files");
     out += ": ";
     constexpr size_t kNamesListed = 40;
     for (size_t f = 0; f < group.files.size() && f < kNamesListed; ++f) {
       if (f > 0) out += ", ";
-      appendEscaped(out, group.files[f]);
+      appendXmlText(out, group.files[f]);
     }
     if (group.files.size() > kNamesListed) out += ", \u2026";
     out += ".</p>\n";
@@ -372,9 +379,9 @@ void HtmlReport::appendHydrographs(std::string& out, size_t locationCount,
       const KeptChart& c = charts_[shown[next]];
       const Roles r = roleOf(c);
       out += "<h4>";
-      appendEscaped(out, c.name);
+      appendXmlText(out, c.name);
       out += "</h4>\n<p class=\"note\">";
-      appendEscaped(out, ensembles_[g].fileName(c.file));
+      appendXmlText(out, ensembles_[g].fileName(c.file));
       // What the file stands for, e.g. "nearest above the mean at 3 locations".
       const char* joint = ": ";
       const std::pair<const char*, int> parts[] = {

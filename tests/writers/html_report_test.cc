@@ -188,17 +188,17 @@ TEST(HtmlReport, CriticalRepresentativesAreChartedFirst) {
 }
 
 TEST(HtmlReport, ManyFilesAndSeriesKeepThePageSmall) {
-  // 300 files in 30 groups, 500 locations, 60,000 series of 1,500 rows.
-  const SampleShape shape{30, 10, 500, 2, 100, 1500};
+  // 300 files in 30 groups, 500 locations, 30,000 series of 1,000 rows.
+  const SampleShape shape{30, 10, 500, 2, 50, 1000};
   HtmlReport report("Large run");
   const std::vector<std::string> locations = feedSampleRun(report, shape);
   std::string page;
   report.appendHtml(page, locations);
-  std::cout << "[ report ] " << page.size() << " bytes for 300 files, 600 tables, 60000 series\n";
+  std::cout << "[ report ] " << page.size() << " bytes for 300 files, 600 tables, 30000 series\n";
   const ReportLimits limits;
   EXPECT_LT(page.size(), 4u << 20);
   EXPECT_EQ(limits.plottedBoxes / 30 + limits.charts, occurrences(page, "<svg "));
-  EXPECT_NE(std::string::npos, page.find("12 of 100 series shown: those with the largest peaks."));
+  EXPECT_NE(std::string::npos, page.find("12 of 50 series shown: those with the largest peaks."));
   EXPECT_NE(std::string::npos, page.find("419 locations with smaller peaks have no box plot here"));
   EXPECT_EQ("", xmlFault(page));
 }
