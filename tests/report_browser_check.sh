@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Opens a quorvet report in headless Chromium, offline: the page must load,
-# give a screenshot and hold the expected number of <svg> elements once the
-# browser has parsed it; it must also parse as XML where python3 is present.
+# Opens a quorvet report in headless Chromium, offline: the page must load
+# without console errors, give a screenshot, refer to nothing outside itself
+# and hold the expected number of <svg> elements once the browser has parsed
+# it; it must also parse as XML where python3 is present.
 #
 #   report_browser_check.sh REPORT.html SVG_COUNT [SCREENSHOT.png] [HEIGHT]
 #
@@ -62,6 +63,13 @@ fi
 # Errors the page itself causes: console messages and failed loads.
 if grep -E 'CONSOLE|ERR_(FILE|ACCESS|BLOCKED|INTERNET|NAME)' "$work/shot.err" "$work/dom.err"; then
   echo "the page caused errors"
+  failed=1
+fi
+# Self-contained: no script, style sheet, frame, image or font from elsewhere,
+# and no link but those within the page.
+if grep -oiE '<script|<link|<iframe|<object|<embed|<img|@import|url\(| src=|href="[^#]' \
+  "$work/dom.html" | sort -u | grep .; then
+  echo "the page refers to something outside itself"
   failed=1
 fi
 found=$(grep -o '<svg' "$work/dom.html" | wc -l)
