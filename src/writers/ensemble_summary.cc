@@ -1,0 +1,107 @@
+#include "writers/ensemble_summary.h"
+
+#include <cmath>
+
+#include "support/file_names.h"
+#include "support/number_format.h"
+#include "support/text.h"
+
+namespace quorvet {
+
+namespace {
+
+void appendQuoted(std::string& out, std::string_view text) {
+  out.push_back('"');
+  for (char c : rtrim(text)) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+void appendPeak(std::string& out, double value) {
+  out.push_back(',');
+  // A statistic that does not exist is NaN here; a peak that is NaN never
+  // reaches a statistic, so the two cannot be confused.
+  if (!std::isnan(value)) appendFixed(out, value, 16, 3);
+}
+
+void appendName(std::string& out, std::string_view name) {
+  out.push_back(',');
+  appendQuoted(out, name);
+}
+
+// Summaries are written in the current folder, like every output.
+std::string_view withoutFolder(std::string_view path) {
+  const size_t s = path.find_last_of("/\\");
+  return s == std::string_view::npos ? path : path.substr(s + 1);
+}
+
+}  // namespace
+
+std::string ensembleSummaryName(std::string_view pattern, std::string_view firstFile) {
+  if (pattern.find('*') == std::string_view::npos)
+    return filenamepath(firstFile) + "_ensemble_Q.csv";
+  const std::string_view bare = withoutFolder(pattern);
+  const size_t star = bare.find('*');
+  return std::string(rtrim(bare.substr(0, star))) + "_ensemble_Q_" +
+         std::string(rtrim(bare.substr(star + 1))) + ".csv";
+}
+
+void appendEnsembleSummary(std::string& out, const std::vector<std::string>& locations,
+                           const GroupEnsemble& group) {
+  out +=
+      "\"ID\",\"Files\",\"NaN Files\",\"Q Min\",\"Q Mean\",\"Q Median\",\"Q Max\","
+      "\"File Above Mean\",\"Q Above Mean\",\"File Above Median\",\"Q Above Median\"\n";
+  for (size_t k = 0; k < locations.size(); ++k) {
+    const EnsembleStatistics& s = group.at(k);
+    appendQuoted(out, locations[k]);
+    out.push_back(',');
+    appendInt(out, s.fileCount, 6);
+    out.push_back(',');
+    appendInt(out, s.nanCount, 6);
+    appendPeak(out, s.minimum);
+    appendPeak(out, s.mean);
+    appendPeak(out, s.median);
+    appendPeak(out, s.maximum);
+    appendName(out, group.fileName(s.aboveMeanFile));
+    appendPeak(out, s.aboveMeanPeak);
+    appendName(out, group.fileName(s.aboveMedianFile));
+    appendPeak(out, s.aboveMedianPeak);
+    out.push_back('\n');
+  }
+}
+
+void appendCriticalSummary(std::string& out, const std::vector<std::string>& locations,
+                           std::span<const GroupEnsemble> groups) {
+  out +=
+      "\"ID\",\"Group Highest Mean\",\"Q Mean\",\"File Above Mean\",\"Q Above Mean\","
+      "\"Group Highest Median\",\"Q Median\",\"File Above Median\",\"Q Above Median\"\n";
+  for (size_t k = 0; k < locations.size(); ++k) {
+    const CriticalChoice c = chooseCritical(groups, k);
+    appendQuoted(out, locations[k]);
+    if (c.meanGroup >= 0) {
+      const GroupEnsemble& g = groups[static_cast<size_t>(c.meanGroup)];
+      const EnsembleStatistics& s = g.at(k);
+      appendName(out, g.label);
+      appendPeak(out, s.mean);
+      appendName(out, g.fileName(s.aboveMeanFile));
+      appendPeak(out, s.aboveMeanPeak);
+    } else {
+      out += ",\"\",,\"\",";
+    }
+    if (c.medianGroup >= 0) {
+      const GroupEnsemble& g = groups[static_cast<size_t>(c.medianGroup)];
+      const EnsembleStatistics& s = g.at(k);
+      appendName(out, g.label);
+      appendPeak(out, s.median);
+      appendName(out, g.fileName(s.aboveMedianFile));
+      appendPeak(out, s.aboveMedianPeak);
+    } else {
+      out += ",\"\",,\"\",";
+    }
+    out.push_back('\n');
+  }
+}
+
+}  // namespace quorvet

@@ -1,0 +1,121 @@
+// The run's report: one self-contained HTML page with plots of the ensemble
+// statistics and of the converted hydrographs.
+//
+// The page holds inline SVG and a style sheet only: no script, no font or
+// image from elsewhere, so it opens offline in any browser; it is laid out
+// for a window 1280 pixels wide and is also well-formed XML (XHTML).
+//
+//   Critical groups   a table: for each location, the group with the highest
+//                     mean and with the highest median, and the file nearest
+//                     above each
+//   Peaks by location one box plot per location, the groups side by side:
+//                     quartiles, median, mean, lowest and highest peak, each
+//                     file's peak as a dot; the critical groups shaded and
+//                     their representative files ringed. Locations with the
+//                     largest peaks come first; past `openLocations` the plots
+//                     sit in a folded <details> element
+//   Hydrographs       per group, a line chart of each kept table: the
+//                     representative files' tables first
+//
+// Size stays bounded however large the run: each table keeps at most
+// `seriesPerChart` series (those with the largest peaks, with a note), each
+// series is thinned to at most `pointsPerSeries` points (`pointsPerChart` in
+// all) keeping its outline and peak, and the page holds at most `charts`
+// charts, `plottedLocations` box plots of `plottedBoxes` boxes in all and
+// `tableLocations` table rows, each with a note of what was left out. With
+// the default limits, 300 files in 30 groups at 500 locations with 30,000
+// series give a page of 2.7 MB. Tables are thinned as they are added, so the
+// caller may reuse their data at once.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "store/ensemble_statistics.h"
+#include "writers/svg_plot.h"
+
+namespace quorvet {
+
+/// One hydrograph of a converted table.
+struct ChartSeries {
+  std::string name;
+  std::span<const float> values;  // value i lies at times[firstRow + i]; NaN is a gap
+  size_t firstRow = 0;
+};
+
+/// A converted table to chart.
+struct ChartTable {
+  std::string name;  // the table's name as shown, e.g. its output file's name
+  int file = 0;      // index of its input file in the group under way
+  std::string timeUnit = "min";
+  std::string valueLabel = "Q";
+  std::span<const float> times;  // time of each row of the table
+  std::vector<ChartSeries> series;
+};
+
+struct ReportLimits {
+  size_t openLocations = 12;      // box plots shown unfolded
+  size_t plottedLocations = 300;  // box plots in all, and
+  size_t plottedBoxes = 2400;     // boxes in all of them, but at least the open ones
+  size_t tableLocations = 2000;   // rows of the critical groups table
+  size_t seriesPerChart = 12;
+  size_t pointsPerSeries = 1000;
+  size_t pointsPerChart = 8000;
+  size_t charts = 40;
+  size_t dotsPerBox = 60;  // groups with more files show no dot per file
+};
+
+/// Collects a run group by group and writes the page at the end:
+///
+///   for each group: addTable() for each of its converted tables, then
+///   finishGroup() with its peaks; at the end, appendHtml().
+class HtmlReport {
+ public:
+  explicit HtmlReport(std::string title, ReportLimits limits = {});
+
+  /// Thins `table` and keeps it for the group under way.
+  void addTable(const ChartTable& table);
+  /// Ends the group under way: its statistics are taken, and of its tables
+  /// those of files that are no representative are kept only while the page
+  /// has room for them.
+  void finishGroup(GroupPeaks group);
+  /// The statistics of the finished groups, in order.
+  std::span<const GroupEnsemble> ensembles() const { return ensembles_; }
+
+  /// Appends the page; `locations` are the run's locations in order. Tables
+  /// of a group not finished are left out.
+  void appendHtml(std::string& out, const std::vector<std::string>& locations) const;
+
+ private:
+  struct KeptChart {
+    std::string name;
+    int group = -1;
+    int file = 0;
+    size_t seriesTotal = 0;  // series in the table, charted or not
+    LineChart chart;
+  };
+
+  /// How many locations have a box plot, at most.
+  size_t plottedLocations() const;
+  void appendCriticalTable(std::string& out, const std::vector<std::string>& locations,
+                           const std::vector<size_t>& ranked,
+                           const std::vector<CriticalChoice>& critical) const;
+  void appendBoxPlots(std::string& out, const std::vector<std::string>& locations,
+                      const std::vector<size_t>& ranked, size_t unheld,
+                      const std::vector<CriticalChoice>& critical) const;
+  void appendHydrographs(std::string& out, size_t locationCount,
+                         const std::vector<CriticalChoice>& critical) const;
+
+  std::string title_;
+  ReportLimits limits_;
+  std::vector<KeptChart> pending_;   // tables of the group under way
+  std::vector<KeptChart> charts_;    // tables kept of finished groups
+  size_t otherCharts_ = 0;           // of those, tables of files that are no representative
+  std::vector<size_t> tableCounts_;  // tables added, by finished group
+  std::vector<GroupPeaks> groups_;
+  std::vector<GroupEnsemble> ensembles_;
+};
+
+}  // namespace quorvet
