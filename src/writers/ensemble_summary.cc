@@ -41,7 +41,7 @@ std::string_view withoutFolder(std::string_view path) {
 
 std::string ensembleSummaryName(std::string_view pattern, std::string_view firstFile) {
   if (pattern.find('*') == std::string_view::npos)
-    return filenamepath(firstFile) + "_ensemble_Q.csv";
+    return withoutExtension(firstFile) + "_ensemble_Q.csv";
   const std::string_view bare = withoutFolder(pattern);
   const size_t star = bare.find('*');
   return std::string(rtrim(bare.substr(0, star))) + "_ensemble_Q_" +

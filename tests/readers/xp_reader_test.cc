@@ -52,7 +52,7 @@ XpTestStep step(int32_t day, double seconds, std::vector<double> flows, bool blo
 const char* const kRead = "...Reading XP Interface Hydrographs\n";
 const char* const kDone = "...Finished Extracting Data\n";
 
-TEST(XpExtract, DeliversNamesFlowsAndTimesInEveryLayoutAndForm) {
+TEST(XpReader, DeliversNamesFlowsAndTimesInEveryLayoutAndForm) {
   XpBytes file;
   for (int layout = 1; layout <= 5; ++layout)
     for (bool block : {true, false}) {
@@ -89,7 +89,7 @@ TEST(XpExtract, DeliversNamesFlowsAndTimesInEveryLayoutAndForm) {
 // Files with many locations are counted with small reads that skip the
 // flows; the steps, their flows and a last step cut short must come out as
 // with any other file.
-TEST(XpExtract, WideFilesInEveryLayout) {
+TEST(XpReader, WideFilesInEveryLayout) {
   XpBytes file;
   for (int layout = 1; layout <= 5; ++layout) {
     SCOPED_TRACE("layout " + std::to_string(layout));
@@ -113,7 +113,7 @@ TEST(XpExtract, WideFilesInEveryLayout) {
   }
 }
 
-TEST(XpExtract, Ts2OutputGetsEachSeriesTimesInHours) {
+TEST(XpReader, Ts2OutputGetsEachSeriesTimesInHours) {
   XpBytes file;
   XpTestFile f = twoNodes();
   f.steps = {step(2011032, 1800, {1, 2}), step(2011032, 5400, {3, 4})};
@@ -124,7 +124,7 @@ TEST(XpExtract, Ts2OutputGetsEachSeriesTimesInHours) {
   EXPECT_EQ((std::vector<float>{30, 90}), x.run.store.sharedTimes);
 }
 
-TEST(XpExtract, DayNumbersAcrossYearEnds) {
+TEST(XpReader, DayNumbersAcrossYearEnds) {
   struct Case {
     int32_t from, to;
     int64_t days;
@@ -141,7 +141,7 @@ TEST(XpExtract, DayNumbersAcrossYearEnds) {
             xpDayNumber(std::numeric_limits<int32_t>::max()));
 }
 
-TEST(XpExtract, TimesCountFromMidnightOfTheFirstDay) {
+TEST(XpReader, TimesCountFromMidnightOfTheFirstDay) {
   XpBytes file;
   XpTestFile f = twoNodes(2);
   f.steps = {step(2011365, 3600, {1, 1}), step(2012001, 0, {2, 2})};
@@ -151,7 +151,7 @@ TEST(XpExtract, TimesCountFromMidnightOfTheFirstDay) {
   EXPECT_EQ((std::vector<float>{60, 1440}), x.run.store.sharedTimes);
 }
 
-TEST(XpExtract, ContinuityCutsAtTenMillionSeconds) {
+TEST(XpReader, ContinuityCutsAtTenMillionSeconds) {
   struct Case {
     XpStep a, b;
     bool continuous;
@@ -186,7 +186,7 @@ TEST(XpExtract, ContinuityCutsAtTenMillionSeconds) {
   EXPECT_EQ(1, x.run.store.at(1).valueCount);
 }
 
-TEST(XpExtract, LimitErrorsNoticeThenEndTheRead) {
+TEST(XpReader, LimitErrorsNoticeThenEndTheRead) {
   XpTestFile f = twoNodes();
   for (int k = 0; k < 4; ++k) f.steps.push_back(step(2011001, 60.0 * k, {1, 2}));
   const std::string bytes = testing::xpFile(f);
@@ -217,7 +217,7 @@ TEST(XpExtract, LimitErrorsNoticeThenEndTheRead) {
   }
 }
 
-TEST(XpExtract, DriverLimitsAtTenThousand) {
+TEST(XpReader, DriverLimitsAtTenThousand) {
   XpBytes file;
   const std::string contact = std::string(" - contact ") + supportEmail() + "\n";
   const std::string pause = "\nPress Enter to Continue\n";
@@ -268,7 +268,7 @@ TEST(XpExtract, DriverLimitsAtTenThousand) {
             nodes.console());
 }
 
-TEST(XpExtract, NoUsableStepIsAReadError) {
+TEST(XpReader, NoUsableStepIsAReadError) {
   XpBytes file;
   const std::string error =
       std::string(kRead) + kDone + "\nERROR - Reading XP interface file.\n\nPress Enter to Close\n";
@@ -286,7 +286,7 @@ TEST(XpExtract, NoUsableStepIsAReadError) {
   }
 }
 
-TEST(XpExtract, FileWithoutLocationsDeliversNothingButIsNoError) {
+TEST(XpReader, FileWithoutLocationsDeliversNothingButIsNoError) {
   XpBytes file;
   XpTestFile f = twoNodes();
   f.names.clear();
@@ -297,7 +297,7 @@ TEST(XpExtract, FileWithoutLocationsDeliversNothingButIsNoError) {
   EXPECT_EQ(0, x.run.store.seriesCount());
 }
 
-TEST(XpExtract, SameNameTwiceIsTwoSeriesButOneLocation) {
+TEST(XpReader, SameNameTwiceIsTwoSeriesButOneLocation) {
   XpBytes file;
   XpTestFile f = twoNodes();
   f.names = {"PIT", "pit"};
@@ -310,7 +310,7 @@ TEST(XpExtract, SameNameTwiceIsTwoSeriesButOneLocation) {
   EXPECT_EQ(7.0f, x.run.locations.groupPeak(1, 1));
 }
 
-TEST(XpExtract, SecondFileOfARunReadsAsIfAlone) {
+TEST(XpReader, SecondFileOfARunReadsAsIfAlone) {
   TempDir dir;
   XpTestFile big = twoNodes(1);
   big.names = {"A", "B", "C"};
@@ -343,7 +343,7 @@ TEST(XpExtract, SecondFileOfARunReadsAsIfAlone) {
 // The SWMM 4 files written by the model itself. None of them is in one of
 // the five layouts read here, so each ends with the read error; the point is
 // that none crashes or hangs and each says so clearly.
-TEST(XpExtract, RealModelFilesEndCleanly) {
+TEST(XpReader, RealModelFilesEndCleanly) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(QUORVET_SAMPLES) / "xp";
   if (!fs::exists(folder)) GTEST_SKIP() << "no shared samples";
