@@ -26,12 +26,13 @@ if [[ ! $version =~ version\ 14\. ]]; then
   exit 2
 fi
 
+git rev-parse --git-dir >/dev/null || exit 2  # git says why
 files=()
 while IFS= read -r -d '' file; do
   [ -f "$file" ] && files+=("$file")  # tracked but deleted in the worktree
 done < <(git ls-files -z -- '*.h' '*.cc' | grep -zE '^(src|tests|fuzz|bench)/')
 if [ ${#files[@]} -eq 0 ]; then
-  echo "check_format: no tracked C++ files found (not a git checkout?)" >&2
+  echo "check_format: no tracked C++ files found" >&2
   exit 2
 fi
 
