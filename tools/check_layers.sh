@@ -64,10 +64,19 @@ while IFS= read -r hit; do
   file=${hit%%:*}
   rest=${hit#*:}
   line=${rest%%:*}
-  [[ $rest =~ \"([^\"]*)\" ]] || continue
-  include=${BASH_REMATCH[1]}
+  if [[ $rest =~ \"([^\"]*)\" ]]; then
+    include=${BASH_REMATCH[1]}
+    where="$file:$line: #include \"$include\""
+  elif [[ $rest =~ \<([^\>]*)\> ]]; then
+    # src/ is on the include path, so <driver/run.h> reaches a room too;
+    # any other <...> is a system or library header.
+    include=${BASH_REMATCH[1]}
+    where="$file:$line: #include <$include>"
+    [ -n "${height[${include%%/*}]+set}" ] && [[ $include == */* ]] || continue
+  else
+    continue
+  fi
   included=$((included + 1))
-  where="$file:$line: #include \"$include\""
 
   # A name without a folder is found beside the file first: its own room.
   [[ $include == */* ]] || continue
@@ -98,7 +107,7 @@ while IFS= read -r hit; do
     fail "$where: $why"
   fi
 done < <(grep -rnE --include='*.h' --include='*.cc' \
-  '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src | sort -t: -k1,1 -k2,2n)
+  '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' src | sort -t: -k1,1 -k2,2n)
 
 for entry in ${allowList[@]+"${allowList[@]}"}; do
   [ -n "${used[$entry]+set}" ] ||
@@ -109,4 +118,4 @@ if ((failures > 0)); then
   echo "check_layers: $failures offence(s)" >&2
   exit 1
 fi
-echo "check_layers: $included includes in src/ checked; ${#used[@]} upward ones left on the allow-list"
+echo "check_layers: $included includes of src/ checked; ${#used[@]} upward ones left on the allow-list"
