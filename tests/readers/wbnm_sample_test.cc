@@ -1,6 +1,6 @@
-// Converts a real WBNM result file (75 subareas, 15-minute steps) when the
-// shared samples sit beside the checkout, and checks the tables against the
-// file's own peak summary.
+// Converts a real WBNM result file (75 subareas, 15-minute steps) from the
+// folder of real model files named by QUORVET_SAMPLES_DIR, and checks the
+// tables against the file's own peak summary. Skipped without that folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,8 +24,10 @@ std::vector<std::string> split(const std::string& text, char sep) {
 }
 
 TEST(WbnmSample, ConvertsBccMetaFile) {
-  const std::string sample = std::string(QUORVET_SAMPLES) + "/wbnm/BCC_Meta.out";
-  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no samples beside the checkout";
+  const std::string folder = QUORVET_SAMPLES;
+  if (folder.empty()) GTEST_SKIP() << "QUORVET_SAMPLES_DIR is not set: no real model files";
+  const std::string sample = folder + "/wbnm/BCC_Meta.out";
+  if (!std::filesystem::exists(sample)) GTEST_SKIP() << sample << " is missing";
   TempDir dir;
   const auto run =
       testing::runProgram(dir.path(), {"-b", std::filesystem::absolute(sample).string()});

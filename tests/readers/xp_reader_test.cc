@@ -345,8 +345,11 @@ TEST(XpReader, SecondFileOfARunReadsAsIfAlone) {
 // that none crashes or hangs and each says so clearly.
 TEST(XpReader, RealModelFilesEndCleanly) {
   namespace fs = std::filesystem;
+  // An empty QUORVET_SAMPLES would make "xp" a folder of the working directory.
+  if (std::string(QUORVET_SAMPLES).empty())
+    GTEST_SKIP() << "QUORVET_SAMPLES_DIR is not set: no real model files";
   const fs::path folder = fs::path(QUORVET_SAMPLES) / "xp";
-  if (!fs::exists(folder)) GTEST_SKIP() << "no shared samples";
+  if (!fs::exists(folder)) GTEST_SKIP() << folder.string() << " is missing";
   const char* const files[] = {
       "runoff.int",           // record-single; its 12-byte step head is too short for 20 bytes
       "swmm44h_RUNOFF6.DNT",  // record-single; integer node ids: the name record is too short
