@@ -18,25 +18,9 @@ cd "$(dirname "$0")/.."
 declare -A height=([support]=0 [store]=1 [axis]=2 [readers]=3 [writers]=3 [driver]=4)
 
 # ----- ALLOWED UPWARD INCLUDES ------------------------------------------------
-# Upward includes that were there before this check, one "file:include" a line.
-# Take a line out as soon as its include is gone (the check fails while a line
-# here no longer occurs); never add one. The list is meant to become empty.
-allowList=(
-  src/readers/durna_reader.cc:driver/run.h
-  src/readers/rafts_reader.cc:driver/run.h
-  src/readers/reader_support.cc:driver/run.h
-  src/readers/rorb_reader.cc:driver/run.h
-  src/readers/rows_reader.cc:driver/run.h
-  src/readers/urbs_reader.cc:driver/run.h
-  src/readers/wbnm_reader.cc:driver/run.h
-  src/readers/xp_extract.cc:driver/run.h
-  src/store/time_base.cc:driver/run.h
-  src/writers/csv_writer.cc:driver/run.h
-  src/writers/peak_summary.cc:driver/run.h
-  src/writers/ts1_writer.cc:driver/run.h
-  src/writers/ts2_writer.cc:driver/run.h
-  src/writers/write_output.cc:driver/run.h
-)
+# None. Should one ever be unavoidable for a time, it goes here as one
+# "file:include" a line; the check fails while a line here no longer occurs.
+allowList=()
 # ----- END OF ALLOWED UPWARD INCLUDES -----------------------------------------
 
 declare -A allowed=() used=()

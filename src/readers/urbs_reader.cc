@@ -115,7 +115,8 @@ class UrbsReader {
       stopWith("ERROR - Could not read number of locations and/or values from URBS .q file.");
     context_.console.para("Number of Hydrographs: " + intText(locationCount_));
     context_.console.line("Number of Values:      " + intText(rowCount_));
-    if (locationCount_ > kMaxSeries) throw ConversionError(limitMessage("URBS", "time-series allowed."));
+    if (locationCount_ > kMaxSeries)
+      throw ConversionError(limitMessage("URBS", "time-series allowed."));
     if (rowCount_ > kMaxValues)
       throw ConversionError("ERROR - Too many values in " + context_.fileName + " at line " +
                             intText(in_.lineNumber()) + ": " + intText(rowCount_) +
@@ -152,7 +153,8 @@ class UrbsReader {
         locationCount_ = nCalc + nRecd;
         console.para("nCalc hydrographs = " + intText(nCalc));
         console.para("nRecd hydrographs = " + intText(nRecd));
-        if (locationCount_ > kMaxSeries) throw ConversionError(limitMessage("URBS", "time-series allowed."));
+        if (locationCount_ > kMaxSeries)
+          throw ConversionError(limitMessage("URBS", "time-series allowed."));
         std::vector<std::string> types = fields(line, typesSkip, locationCount_);
         for (std::string& t : types) t = std::string(trim(t));
         // The names line again, read in the columns of the types.
@@ -169,7 +171,8 @@ class UrbsReader {
     }
 
     SeriesStore& store = context_.store;
-    for (int i = 0; i < locationCount_; ++i) store.append().name = std::move(names[static_cast<size_t>(i)]);
+    for (int i = 0; i < locationCount_; ++i)
+      store.append().name = std::move(names[static_cast<size_t>(i)]);
   }
 
   bool isFirstRow(std::string_view line) const {
@@ -296,7 +299,7 @@ class UrbsReader {
   const ReaderContext& context_;
   const bool date_;
   int locationCount_ = 0;  // locations
-  int rowCount_ = 0;  // rows
+  int rowCount_ = 0;       // rows
 };
 
 }  // namespace
