@@ -134,12 +134,12 @@ class File {
   uint64_t size();
   FileIdentity identity();
 
-  /// Reads up to `count` bytes at `offset` without moving any shared
-  /// position; returns how many were read: fewer only at the end of the
-  /// file or on a failure, which error() then tells.
+  /// Reads up to `count` bytes at `offset`; returns how many were read:
+  /// fewer only at the end of the file or on a failure, which error() then
+  /// tells. There is no reading "from where the last read ended": Windows
+  /// moves the file's position on a positioned read and POSIX does not, so
+  /// callers keep their own.
   size_t readAt(uint64_t offset, void* to, size_t count);
-  /// Reads up to `count` bytes from the current position; 0 at the end.
-  size_t read(void* to, size_t count);
   /// Writes all of `bytes`; false on a failure, which error() tells.
   bool writeAll(std::string_view bytes);
   /// Closes; false when the system reports that written data was lost.

@@ -85,18 +85,6 @@ size_t File::readAt(uint64_t offset, void* to, size_t count) {
   return done;
 }
 
-size_t File::read(void* to, size_t count) {
-  if (!isOpen()) return 0;
-  for (;;) {
-    const ssize_t got = ::read(fdOf(native_), to, count);
-    if (got >= 0) return static_cast<size_t>(got);
-    if (errno != EINTR) {
-      error_ = errno;
-      return 0;
-    }
-  }
-}
-
 bool File::writeAll(std::string_view bytes) {
   if (!isOpen()) {
     error_ = EBADF;

@@ -202,18 +202,6 @@ size_t File::readAt(uint64_t offset, void* to, size_t count) {
   return done;
 }
 
-size_t File::read(void* to, size_t count) {
-  if (!isOpen()) return 0;
-  DWORD got = 0;
-  const DWORD want = static_cast<DWORD>(std::min<size_t>(count, kMaxTransfer));
-  if (!ReadFile(handleOf(native_), to, want, &got, nullptr)) {
-    // The writer of a pipe closing is the end, not a failure.
-    if (GetLastError() != ERROR_BROKEN_PIPE) error_ = lastErrno();
-    return 0;
-  }
-  return got;
-}
-
 bool File::writeAll(std::string_view bytes) {
   if (!isOpen()) {
     error_ = EBADF;
@@ -299,8 +287,19 @@ FolderListing listFolder(const std::string& folder) {
   const HANDLE h = FindFirstFileExW(widePath(pattern).c_str(), FindExInfoBasic, &found,
                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
     // The root of an empty drive has no "." to find.
-    if (GetLastError() != ERROR_FILE_NOT_FOUND) listing.error = lastErrno();
+    if (error == ERROR_FILE_NOT_FOUND) return listing;
+    // Each version of Windows (and Wine) names "not a folder" differently
+    // here; asking about the folder itself tells for sure.
+    std::string itself = folder.empty() ? "." : folder;
+    while (itself.size() > 1 && isSeparator(itself.back(), Os::Windows) &&
+           itself[itself.size() - 2] != ':')
+      itself.pop_back();
+    const PathKind kind = pathInfo(itself).kind;
+    listing.error = kind == PathKind::Missing  ? ENOENT
+                    : kind != PathKind::Folder ? ENOTDIR
+                                               : errnoOf(error);
     return listing;
   }
   do {

@@ -161,11 +161,6 @@ TEST_F(PlatformFiles, ReadsBytesUntranslated) {
   EXPECT_EQ(std::string("\x1a\0", 2), std::string(two, 2));
   EXPECT_EQ(0u, file.readAt(bytes.size() + 100, two, 2));
   EXPECT_EQ(0, file.error());
-  // A sequential read starts at the beginning, positioned reads not moving it.
-  std::string all(bytes.size(), '-');
-  EXPECT_EQ(bytes.size(), file.read(all.data(), all.size()));
-  EXPECT_EQ(bytes, all);
-  EXPECT_EQ(0u, file.read(all.data(), all.size()));
 }
 
 TEST_F(PlatformFiles, RefusesWhatIsNotAFile) {
@@ -233,8 +228,7 @@ TEST_F(PlatformFiles, ListsAFolder) {
             listing.names);
   EXPECT_EQ(listing.names.size(), listFolder(dir.path()).names.size());
   EXPECT_EQ(ENOENT, listFolder(path("absent/")).error);
-  const FolderListing ofFile = listFolder(path("Q1_Meta.out") + "/");
-  EXPECT_TRUE(ofFile.error == ENOTDIR || ofFile.error == ENOENT) << ofFile.error;
+  EXPECT_EQ(ENOTDIR, listFolder(path("Q1_Meta.out") + "/").error);
 }
 
 TEST_F(PlatformFiles, LongNames) {
