@@ -140,13 +140,16 @@ if [ -n "$program" ]; then
   wineserver -k 2>/dev/null || true
 fi
 
-grep -E '^\[  FAILED  \]|Failure|error' "$build/tests.log" | head -40 || true
-# GoogleTest's summary: "[  PASSED  ] N tests." and, when some failed,
-# "[  FAILED  ] N tests, listed below:".
-passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$build/tests.log" | tail -1)
-failed=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below:.*/\1/p' "$build/tests.log" |
-  tail -1)
-skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\?,.*/\1/p' "$build/tests.log" | tail -1)
+# The program writes CR LF; GoogleTest's brief summary has "[  PASSED  ] N
+# tests." and "[  SKIPPED ] N tests.", and names each failed test once on a
+# "[  FAILED  ] Suite.Test" line.
+tr -d '\r' <"$build/tests.log" >"$build/tests.txt"
+grep -E '^\[  FAILED  \] [^0-9]' "$build/tests.txt" | head -40 || true
+passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\.$/\1/p' "$build/tests.txt" | tail -1)
+skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\?[.,].*/\1/p' "$build/tests.txt" | tail -1)
+failed=$({ grep -E '^\[  FAILED  \] [^0-9]' "$build/tests.txt" || true; } | sed 's/ (.*//' |
+  sort -u | wc -l)
+[ "$failed" -eq 0 ] && failed=
 if [ -n "$program" ] && [ -z "$passed" ] && [ -z "$failed" ]; then
   # No summary: the program did not run to its end.
   tail -20 "$build/tests.log"

@@ -159,7 +159,8 @@ class File {
 /// delete the file meanwhile, as on POSIX.
 File openForReading(const std::string& path);
 
-/// Creates `path`, or empties it, for writing in binary mode.
+/// Creates `path`, or empties it, for writing in binary mode. A folder in
+/// the way gives EISDIR on both systems.
 File createForWriting(const std::string& path);
 
 /// Renames `from` to `to`, replacing `to` when it exists; returns 0 or errno.

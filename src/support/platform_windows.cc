@@ -258,10 +258,14 @@ File createForWriting(const std::string& path) {
   // Others may read what is being written, but not change it.
   const HANDLE h = CreateFileW(widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE)
-    file.error_ = lastErrno();
-  else
+  if (h != INVALID_HANDLE_VALUE) {
     file.native_ = reinterpret_cast<intptr_t>(h);
+    return file;
+  }
+  file.error_ = lastErrno();
+  // Windows says "access denied" for a folder in the way; POSIX says what
+  // it is, and the user can act on that.
+  if (file.error_ == EACCES && pathInfo(path).kind == PathKind::Folder) file.error_ = EISDIR;
   return file;
 }
 

@@ -196,6 +196,7 @@ TEST_F(PlatformFiles, WritesReplacesAndRemoves) {
   File nowhere = createForWriting(path("no/such/folder/x"));
   EXPECT_FALSE(nowhere.isOpen());
   EXPECT_EQ(ENOENT, nowhere.error());
+  EXPECT_EQ(EISDIR, createForWriting(dir.path()).error());
 }
 
 TEST_F(PlatformFiles, IdentityFollowsTheFileNotTheName) {
