@@ -32,16 +32,15 @@ enum class Os { Posix, Windows };
 
 #ifdef _WIN32
 inline constexpr Os kHostOs = Os::Windows;
-inline constexpr std::string_view kLineEnd = "\r\n";
 #else
 inline constexpr Os kHostOs = Os::Posix;
-inline constexpr std::string_view kLineEnd = "\n";
 #endif
 
 // ------------------------------------------------------------------ rules
 
 /// The end of every line that the program writes to a file.
 constexpr std::string_view lineEnd(Os os) { return os == Os::Windows ? "\r\n" : "\n"; }
+inline constexpr std::string_view kLineEnd = lineEnd(kHostOs);
 
 /// True when `c` separates folders: "/" everywhere, "\" on Windows too.
 constexpr bool isSeparator(char c, Os os = kHostOs) {
