@@ -1,0 +1,182 @@
+// The system calls of platform.h on POSIX.
+#ifndef _WIN32
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "support/platform.h"
+
+namespace quorvet::platform {
+
+namespace {
+
+int fdOf(intptr_t native) { return static_cast<int>(native); }
+
+FileIdentity identityOfStat(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true};
+}
+
+}  // namespace
+
+PathInfo pathInfo(const std::string& path) {
+  PathInfo info;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) info.error = errno;
+    return info;
+  }
+  info.kind = S_ISREG(st.st_mode)   ? PathKind::File
+              : S_ISDIR(st.st_mode) ? PathKind::Folder
+                                    : PathKind::Other;
+  if (info.kind == PathKind::File) info.size = static_cast<uint64_t>(st.st_size);
+  return info;
+}
+
+FileIdentity identityOf(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return {};
+  return identityOfStat(st);
+}
+
+File::~File() { close(); }
+
+File::File(File&& other) noexcept
+    : native_(std::exchange(other.native_, kClosed)), error_(other.error_) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    native_ = std::exchange(other.native_, kClosed);
+    error_ = other.error_;
+  }
+  return *this;
+}
+
+uint64_t File::size() {
+  struct stat st;
+  if (!isOpen() || fstat(fdOf(native_), &st) != 0) return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+FileIdentity File::identity() {
+  struct stat st;
+  if (!isOpen() || fstat(fdOf(native_), &st) != 0) return {};
+  return identityOfStat(st);
+}
+
+size_t File::readAt(uint64_t offset, void* to, size_t count) {
+  if (!isOpen()) return 0;
+  char* out = static_cast<char*>(to);
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t got =
+        pread(fdOf(native_), out + done, count - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error_ = errno;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+bool File::writeAll(std::string_view bytes) {
+  if (!isOpen()) {
+    error_ = EBADF;
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fdOf(native_), bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      error_ = errno;
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+bool File::close() {
+  if (!isOpen()) return true;
+  const int fd = fdOf(std::exchange(native_, kClosed));
+  if (::close(fd) != 0 && errno != EINTR) {
+    error_ = errno;
+    return false;
+  }
+  return true;
+}
+
+File openForReading(const std::string& path) {
+  File file;
+  // Non-blocking, so that opening a FIFO cannot stall; only regular files
+  // are kept.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    file.error_ = errno;
+    return file;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    file.error_ = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return file;
+  }
+  // Reads of a regular file do not care, but a clear flag is the usual state.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file.native_ = fd;
+  return file;
+}
+
+File createForWriting(const std::string& path) {
+  File file;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0)
+    file.error_ = errno;
+  else
+    file.native_ = fd;
+  return file;
+}
+
+int replaceFile(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+FolderListing listFolder(const std::string& folder) {
+  FolderListing listing;
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) {
+    listing.error = errno;
+    return listing;
+  }
+  for (;;) {
+    errno = 0;  // readdir tells the end from a failure only by errno
+    const dirent* entry = readdir(dir);
+    if (!entry) {
+      listing.error = errno;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") listing.names.emplace_back(name);
+  }
+  closedir(dir);
+  return listing;
+}
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
+void prepareConsole() {}
+
+}  // namespace quorvet::platform
+
+#endif  // _WIN32
