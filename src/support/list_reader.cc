@@ -325,21 +325,9 @@ std::string_view packField(std::string_view field, std::string& packed) {
 
 }  // namespace
 
-bool parseFixedField(std::string_view field, float& value) {
-  size_t first = 0;
-  while (first + 8 <= field.size() && field.substr(first, 8) == "        ") first += 8;
-  while (first < field.size() && field[first] == ' ') ++first;
-  if (first >= field.size()) {
-    value = 0.0f;
-    return true;
-  }
-  // Nearly always one plain number, right-aligned: read in place.
-  const char* const stop = field.data() + field.size();
-  const char* after = quickReal(field.data() + first, stop, value);
-  while (after && after < stop && *after == ' ') ++after;
-  if (after == stop) return true;
+bool parseFixedFieldPacked(std::string_view field, float& value) {
   std::string packed;
-  return parseReal(packField(field.substr(first), packed), value);
+  return parseReal(packField(field, packed), value);
 }
 
 bool parseFixedField(std::string_view field, int& value) {

@@ -9,6 +9,7 @@
 // failure: the read returns false and the variable keeps its value.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -54,7 +55,28 @@ bool parseReal(std::string_view token, double& value);
 /// A number in a fixed-width field whose blanks are ignored wherever they
 /// stand ("  2 5" is 25). A field of blanks, or an empty one (beyond the end
 /// of a short line), is 0.
-bool parseFixedField(std::string_view field, float& value);
 bool parseFixedField(std::string_view field, int& value);
+
+/// parseFixedField for a field that is not one plain number: its blanks are
+/// deleted and the rest parsed.
+bool parseFixedFieldPacked(std::string_view field, float& value);
+
+// Inline: the readers of fixed fields call it for every value.
+inline bool parseFixedField(std::string_view field, float& value) {
+  // Runs of blanks measured eight bytes at a time: fields are mostly blanks.
+  const char* p = field.data();
+  const char* const stop = p + field.size();
+  while (stop - p >= 8 && std::memcmp(p, "        ", 8) == 0) p += 8;
+  while (p < stop && *p == ' ') ++p;
+  if (p == stop) {
+    value = 0.0f;
+    return true;
+  }
+  // Nearly always one plain number, right-aligned: read in place.
+  const char* after = quickReal(p, stop, value);
+  while (after && after < stop && *after == ' ') ++after;
+  if (after == stop) return true;
+  return parseFixedFieldPacked(field.substr(static_cast<size_t>(p - field.data())), value);
+}
 
 }  // namespace quorvet
