@@ -1,18 +1,22 @@
 #include "fuzz_support.h"
 
-#include <fcntl.h>
+#include "support/platform.h"
 
 namespace quorvet::fuzzing {
 
 namespace {
 
+// The device that discards what is written to it.
+constexpr const char* kNullDevice =
+    platform::kHostOs == platform::Os::Windows ? "NUL" : "/dev/null";
+
 OutputFile& nullOutput() {
-  static OutputFile out("/dev/null", open("/dev/null", O_WRONLY));
+  static OutputFile out(kNullDevice, platform::createForWriting(kNullDevice));
   return out;
 }
 
 OutputFile& nullLocalOutput() {
-  static OutputFile out("/dev/null", open("/dev/null", O_WRONLY));
+  static OutputFile out(kNullDevice, platform::createForWriting(kNullDevice));
   return out;
 }
 

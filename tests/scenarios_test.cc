@@ -7,12 +7,19 @@
 //   expected/  console.txt (standard output), status (exit status), and
 //              every file the run must leave besides its inputs: no more,
 //              no fewer, each byte for byte
+//
+// Expected files hold LF line ends. Where the program writes CR LF (Windows)
+// output files are compared with CR LF taken as LF; the environment variable
+// QUORVET_SCENARIO_LINE_ENDS ("exact" or "normalised") overrides that. The
+// console transcript is compared as it is: the program writes it in binary.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
+#include "support/platform.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +56,22 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+bool normaliseLineEnds() {
+  const char* choice = std::getenv("QUORVET_SCENARIO_LINE_ENDS");
+  if (choice && std::string(choice) == "exact") return false;
+  if (choice && std::string(choice) == "normalised") return true;
+  return quorvet::platform::kLineEnd != "\n";
+}
+
+// `text` with each CR LF as LF.
+std::string withLf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out.push_back(text[i]);
+  return out;
+}
+
 class Scenario : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Scenario, MatchesExpected) {
@@ -74,8 +97,14 @@ TEST_P(Scenario, MatchesExpected) {
         !wanted.count(f))
       produced.erase(f);
   EXPECT_EQ(wanted, produced) << "files left by the run";
-  for (const std::string& f : wanted)
-    EXPECT_EQ(readFile((expected / f).string()), work.read(f)) << f;
+  const bool normalise = normaliseLineEnds();
+  for (const std::string& f : wanted) {
+    const std::string want = readFile((expected / f).string()), got = work.read(f);
+    if (normalise)
+      EXPECT_EQ(withLf(want), withLf(got)) << f << " (line ends normalised)";
+    else
+      EXPECT_EQ(want, got) << f;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Scenario, ::testing::ValuesIn(scenarioNames()), [](const auto& info) {

@@ -3,28 +3,16 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "harness.h"
+#include "temp_folder.h"
 
 namespace quorvet::testing {
 
 /// A temporary folder, removed with everything in it when the object dies.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  /// Writes `bytes` to `name` inside the folder (sub-folders are made).
-  void write(const std::string& name, const std::string& bytes) const;
-  /// The bytes of `name` inside the folder, or "" when it is missing.
-  std::string read(const std::string& name) const;
-
- private:
-  std::string path_;
-};
+using TempDir = TempFolder;
 
 /// What one run of the built program gave.
 struct ProgramRun {
@@ -40,6 +28,14 @@ ProgramRun runProgram(const std::string& folder, const std::vector<std::string>&
 
 /// The bundled example inputs, with a trailing slash.
 inline const std::string kExamplesDir = std::string(QUORVET_SCENARIOS) + "/../../examples/";
+
+/// `text` with each "\n" as the program ends lines in the files it writes
+/// ("\r\n" on Windows).
+std::string asWritten(std::string_view text);
+
+/// The text of a file the program wrote, with its line ends as "\n": on
+/// Windows each "\r\n" becomes "\n", and a bare "\n" fails the test.
+std::string asLf(const std::string& written);
 
 /// Reads a whole file; "" when it cannot be read.
 std::string readFile(const std::string& path);

@@ -1,7 +1,5 @@
 #include "driver/command_line.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <string_view>
 
@@ -9,6 +7,7 @@
 #include "support/build_info.h"
 #include "support/conversion_error.h"
 #include "support/list_reader.h"
+#include "support/platform.h"
 #include "support/text.h"
 
 namespace quorvet {
@@ -19,8 +18,7 @@ constexpr size_t kArgumentLength = 1000;
 constexpr size_t kMaxFileArguments = 100;
 
 bool exists(const std::string& name) {
-  struct stat st;
-  return stat(name.c_str(), &st) == 0;
+  return platform::pathInfo(name).kind != platform::PathKind::Missing;
 }
 
 enum class Switch {

@@ -10,16 +10,14 @@ enum class SearchStatus { Found, NoMatch, OutOfMemory, Failed };
 
 struct SearchResult {
   SearchStatus status = SearchStatus::NoMatch;
-  std::string folder;              // the folder part of the pattern, with its "/"
-  std::vector<std::string> names;  // bare names, in sorted order
+  std::string folder;              // the folder part of the pattern, with its separator or "C:"
+  std::vector<std::string> names;  // bare names, in the order of conversion
 };
 
 /// Finds the files matching `pattern`: "*" matches any run of characters and
-/// "?" any one character, in the name part only; letters are compared as
-/// they are. A name without wildcards matches itself when it exists.
+/// "?" any one character, in the name part only, by the rules of the system
+/// (on Windows "\" and a drive letter end the folder part, and case is
+/// ignored). A name without wildcards matches itself when it exists.
 SearchResult searchFiles(const std::string& pattern);
-
-/// True when `name` matches the wildcard `pattern` ("*" and "?").
-bool wildcardMatch(std::string_view pattern, std::string_view name);
 
 }  // namespace quorvet

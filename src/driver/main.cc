@@ -4,10 +4,14 @@
 
 #include "driver/run_loop.h"
 #include "support/console.h"
+#include "support/platform.h"
 
 int main(int argc, char** argv) {
+  // First, before anything is read or written: on Windows this sets the
+  // console to UTF-8 and binary mode, so the program's own line ends pass.
+  quorvet::platform::prepareConsole();
   std::ios::sync_with_stdio(false);
-  std::vector<std::string> args(argv, argv + argc);
+  std::vector<std::string> args = quorvet::platform::programArguments(argc, argv);
   quorvet::Console console(std::cout, std::cin);
   return quorvet::runProgram(args, console);
 }

@@ -1,7 +1,5 @@
 #include "driver/run_loop.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <memory>
 #include <new>
@@ -15,6 +13,7 @@
 #include "support/build_info.h"
 #include "support/byte_source.h"
 #include "support/file_names.h"
+#include "support/platform.h"
 #include "support/text.h"
 #include "writers/peak_summary.h"
 
@@ -29,9 +28,8 @@ struct OutputNames {
 };
 
 bool eventFileExists(const Run& run) {
-  struct stat st;
   const std::string name(rtrim(run.options.eventFile));
-  return !name.empty() && stat(name.c_str(), &st) == 0;
+  return !name.empty() && platform::pathInfo(name).kind != platform::PathKind::Missing;
 }
 
 // Chooses the output names of every event and announces them.
@@ -128,8 +126,8 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
 
   // An empty file is almost always a run that was cut short or the wrong
   // file: refuse it before any output is written rather than report success.
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) refuseEmpty(path);
+  const platform::PathInfo info = platform::pathInfo(path);
+  if (info.kind == platform::PathKind::File && info.size == 0) refuseEmpty(path);
 
   run.eventNames.clear();
   run.raftsStorms.clear();

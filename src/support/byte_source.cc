@@ -1,11 +1,6 @@
 #include "support/byte_source.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace quorvet {
@@ -17,35 +12,18 @@ size_t MemoryBytes::readAt(uint64_t offset, void* to, size_t count) {
   return n;
 }
 
-FileBytes::FileBytes(const std::string& path) {
-  // Non-blocking so that a FIFO cannot stall the open; only regular files
-  // are read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return;
-  }
-  fd_ = fd;
-  size_ = static_cast<uint64_t>(st.st_size);
+FileBytes::FileBytes(const std::string& path) : file_(platform::openForReading(path)) {
+  // Binary, and only regular files, so a pipe cannot stall the open and a
+  // Ctrl-Z byte is data like any other.
+  if (file_.isOpen()) size_ = file_.size();
 }
 
-FileBytes::~FileBytes() {
-  if (fd_ >= 0) ::close(fd_);
-}
+FileBytes::~FileBytes() = default;
 
 size_t FileBytes::readAt(uint64_t offset, void* to, size_t count) {
-  if (fd_ < 0) return 0;
-  char* out = static_cast<char*>(to);
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t got = pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) failed_ = true;
-    if (got <= 0) break;
-    done += static_cast<size_t>(got);
-  }
+  if (!file_.isOpen()) return 0;
+  const size_t done = file_.readAt(offset, to, count);
+  if (done < count && file_.error() != 0) failed_ = true;
   return done;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/platform.h"
+
 namespace quorvet {
 
 class ByteSource {
@@ -42,13 +44,13 @@ class FileBytes final : public ByteSource {
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
 
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return file_.isOpen(); }
   uint64_t size() const override { return size_; }
   size_t readAt(uint64_t offset, void* to, size_t count) override;
   bool failed() const override { return failed_; }
 
  private:
-  int fd_ = -1;
+  platform::File file_;
   uint64_t size_ = 0;
   bool failed_ = false;
 };

@@ -1,9 +1,5 @@
 #include "support/units.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -29,27 +25,25 @@ std::string notOverwritten(const std::string& name) {
   return "  " + name + " is an input file of this run; it is not overwritten.";
 }
 
-bool readWhole(int fd, std::string& bytes, int& error) {
-  // A regular file is read straight into a string of its size; what a file
-  // that grows meanwhile adds, or a pipe gives, comes in chunks after that.
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    bytes.resize(static_cast<size_t>(st.st_size));
+bool readWhole(platform::File& file, std::string& bytes, int& error) {
+  // Straight into a string of the file's size; what a file that grows
+  // meanwhile adds comes in chunks after that. Binary: a Ctrl-Z byte or a
+  // CR is data.
+  bytes.resize(static_cast<size_t>(file.size()));
   size_t have = 0;
   char chunk[1 << 16];
   for (;;) {
     const bool direct = have < bytes.size();
     char* to = direct ? bytes.data() + have : chunk;
     const size_t room = direct ? bytes.size() - have : sizeof chunk;
-    ssize_t got = ::read(fd, to, room);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
+    const size_t got = file.readAt(have, to, room);
+    if (got == 0 && file.error() != 0) {
+      error = file.error();
       return false;
     }
-    if (!direct) bytes.append(chunk, static_cast<size_t>(got));
-    have += static_cast<size_t>(got);
+    if (got == 0) break;
+    if (!direct) bytes.append(chunk, got);
+    have += got;
   }
   bytes.resize(have);  // a file that shrank meanwhile
   return true;
@@ -61,41 +55,43 @@ OutputFile::~OutputFile() { closeQuietly(); }
 
 void OutputFile::flush() {
   if (buf_.empty()) return;
-  if (fd_ < 0) {
+  if (!file_.isOpen()) {
     buf_.clear();
     writeFailed(name_,
                 reused_ ? "it was closed to be opened again under another name" : "it is closed");
   }
-  size_t done = 0;
-  while (done < buf_.size()) {
-    ssize_t put = ::write(fd_, buf_.data() + done, buf_.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      buf_.clear();
-      writeFailed(name_, std::strerror(error));
+  std::string_view bytes = buf_;
+  if constexpr (platform::kLineEnd != "\n") {
+    // A "\n" that already follows a CR (a title copied from a CR LF input)
+    // is left as it is.
+    translated_.clear();
+    for (const char c : buf_) {
+      if (c == '\n' && !afterCr_)
+        translated_ += platform::kLineEnd;
+      else
+        translated_.push_back(c);
+      afterCr_ = c == '\r';
     }
-    done += static_cast<size_t>(put);
+    bytes = translated_;
   }
+  const bool written = file_.writeAll(bytes);
   buf_.clear();
+  if (!written) writeFailed(name_, std::strerror(file_.error()));
 }
 
 void OutputFile::close() {
-  if (fd_ < 0) return flush();  // text written after the close is an error
+  if (!file_.isOpen()) return flush();  // text written after the close is an error
   flush();
-  int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) writeFailed(name_, std::strerror(errno));
+  if (!file_.close()) writeFailed(name_, std::strerror(file_.error()));
 }
 
 void OutputFile::closeQuietly() noexcept {
-  if (fd_ < 0) return;
+  if (!file_.isOpen()) return;
   try {
     flush();
   } catch (const ConversionError&) {
   }
-  ::close(fd_);
-  fd_ = -1;
+  file_.close();
 }
 
 void OutputFile::closeForReuse() {
@@ -137,21 +133,21 @@ int UnitTable::openUnit(std::string_view name, Kind kind) {
 }
 
 void UnitTable::protectInput(const std::string& name) {
-  struct stat st;
-  if (stat(name.c_str(), &st) == 0 && !isInput(st)) inputs_.emplace_back(st.st_dev, st.st_ino);
+  const platform::FileIdentity file = platform::identityOf(name);
+  if (file.known && !isInput(file)) inputs_.push_back(file);
 }
 
-bool UnitTable::isInput(const struct stat& st) const {
-  for (const auto& [dev, ino] : inputs_)
-    if (dev == st.st_dev && ino == st.st_ino) return true;
+bool UnitTable::isInput(const platform::FileIdentity& file) const {
+  for (const platform::FileIdentity& input : inputs_)
+    if (input == file) return true;
   return false;
 }
 
 UnitTable::Slot* UnitTable::holder(const std::string& name) {
-  struct stat st;
-  if (stat(name.c_str(), &st) != 0) return nullptr;
+  const platform::FileIdentity file = platform::identityOf(name);
+  if (!file.known) return nullptr;
   for (Slot& s : slots_)
-    if (s.open && (s.in || s.out) && s.dev == st.st_dev && s.ino == st.st_ino) return &s;
+    if (s.open && (s.in || s.out) && s.identity == file) return &s;
   return nullptr;
 }
 
@@ -175,8 +171,8 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
     name = cleanPath(name);
     console_.newline();
     console_.text("Trying to open file " + name + "...");
-    struct stat st;
-    const bool exists = stat(name.c_str(), &st) == 0;
+    const platform::PathInfo info = platform::pathInfo(name);
+    const bool exists = info.kind != platform::PathKind::Missing;
 
     if (kind == Kind::Input) {
       if (!exists) {
@@ -186,25 +182,25 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
         continue;
       }
       // A device or a pipe may never end (/dev/zero): only files are read.
-      if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+      if (info.kind == platform::PathKind::Other) {
         console_.newline();
         fail("ERROR - Could not read input file " + name + ": not a file");
       }
-      int fd = ::open(name.c_str(), O_RDONLY);
-      int error = 0;
+      platform::File file = platform::openForReading(name);
+      int error = file.error();
       std::string bytes;
-      if (fd < 0) error = errno;
-      bool ok = fd >= 0 && readWhole(fd, bytes, error);
-      if (fd >= 0) ::close(fd);
+      const bool ok = file.isOpen() && readWhole(file, bytes, error);
+      const platform::FileIdentity identity =
+          file.isOpen() ? file.identity() : platform::FileIdentity{};
+      file.close();
       if (!ok) {
         console_.newline();
         fail("ERROR - Could not read input file " + name + ": " + std::strerror(error));
       }
       slot.in = std::make_unique<InputFile>(name, std::move(bytes));
       slot.out.reset();
-      slot.dev = st.st_dev;
-      slot.ino = st.st_ino;
-      if (!isInput(st)) inputs_.emplace_back(st.st_dev, st.st_ino);
+      slot.identity = identity;
+      if (identity.known && !isInput(identity)) inputs_.push_back(identity);
       console_.line("OK.");
       console_.line("Opened File Unit:" + formatInt(slot.unit, 4));
       return;
@@ -237,7 +233,7 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
         throw ConversionError("  Unable to close file.", ConversionError::Start::OnCurrentLine,
                               ConversionError::Close::WithoutPrompt);
       }
-    } else if (exists && isInput(st)) {
+    } else if (exists && isInput(platform::identityOf(name))) {
       console_.newline();
       console_.line(notOverwritten(name));
       name = namePrompt(name);
@@ -245,18 +241,15 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
     }
 
     for (;;) {
-      int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        struct stat made;
-        fstat(fd, &made);
-        slot.out = std::make_unique<OutputFile>(name, fd);
+      platform::File made = platform::createForWriting(name);
+      if (made.isOpen()) {
+        slot.identity = made.identity();
+        slot.out = std::make_unique<OutputFile>(name, std::move(made));
         slot.in.reset();
-        slot.dev = made.st_dev;
-        slot.ino = made.st_ino;
         console_.line("OK.  File Unit:" + formatInt(slot.unit, 4));
         return;
       }
-      const int error = errno;
+      const int error = made.error();
       console_.line("Can't Open");
       console_.line("");
       console_.line(" Can't open: " + name);

@@ -7,9 +7,6 @@
 // the run (ConversionError, reported by the driver).
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +15,7 @@
 
 #include "support/console.h"
 #include "support/line_reader.h"
+#include "support/platform.h"
 
 namespace quorvet {
 
@@ -44,13 +42,18 @@ class InputFile {
 
 class OutputFile {
  public:
-  OutputFile(std::string name, int fd) : name_(std::move(name)), fd_(fd) { buf_.reserve(kBlock); }
+  OutputFile(std::string name, platform::File file)
+      : name_(std::move(name)), file_(std::move(file)) {
+    buf_.reserve(kBlock);
+  }
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
   const std::string& name() const { return name_; }
   /// The pending text; writers append to it and call flushIfFull() per row.
+  /// Lines end in "\n" here; on the way to the file each becomes the
+  /// system's line end (CR LF on Windows).
   std::string& buffer() { return buf_; }
   void line(std::string_view text) {
     buf_.append(text);
@@ -72,8 +75,10 @@ class OutputFile {
  private:
   static constexpr size_t kBlock = 1 << 20;
   std::string name_;
-  int fd_;
+  platform::File file_;
   std::string buf_;
+  std::string translated_;  // the pending text with the system's line ends
+  bool afterCr_ = false;    // the last byte written was a CR
   bool reused_ = false;
 };
 
@@ -103,8 +108,7 @@ class UnitTable {
     bool open = false;
     std::unique_ptr<InputFile> in;
     std::unique_ptr<OutputFile> out;
-    dev_t dev = 0;
-    ino_t ino = 0;
+    platform::FileIdentity identity;
   };
   enum class Kind { Input, Output };
 
@@ -116,12 +120,12 @@ class UnitTable {
   Slot* holder(const std::string& name);
   Slot& slotOf(int unit);
 
-  /// True when `st` is a file that this run reads or has read.
-  bool isInput(const struct stat& st) const;
+  /// True when `file` is a file that this run reads or has read.
+  bool isInput(const platform::FileIdentity& file) const;
 
   Console& console_;
   std::vector<Slot> slots_;
-  std::vector<std::pair<dev_t, ino_t>> inputs_;  // every input of the run
+  std::vector<platform::FileIdentity> inputs_;  // every input of the run
 };
 
 }  // namespace quorvet

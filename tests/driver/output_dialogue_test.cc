@@ -1,13 +1,18 @@
 // Outputs that cannot be written, and the console questions asked when an
 // output cannot be opened: answered on standard input, or with none left.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/platform.h"
 #include "test_support.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace quorvet {
 namespace {
@@ -29,8 +34,20 @@ bool endsWith(const std::string& text, const std::string& tail) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+constexpr bool kWindows = platform::kHostOs == platform::Os::Windows;
+
+// A second name for `target`: a symbolic link on POSIX; on Windows, where
+// making one needs rights a user rarely has, a hard link, which needs a
+// target that exists.
 void link(const TempDir& dir, const std::string& target, const std::string& name) {
+#ifdef _WIN32
+  std::error_code ec;
+  std::filesystem::create_hard_link(testing::utf8Path(dir.path() + "/" + target),
+                                    testing::utf8Path(dir.path() + "/" + name), ec);
+  ASSERT_FALSE(ec) << name << ": " << ec.message();
+#else
   ASSERT_EQ(0, symlink(target.c_str(), (dir.path() + "/" + name).c_str())) << name;
+#endif
 }
 
 struct FullDiskCase {
@@ -40,6 +57,7 @@ struct FullDiskCase {
 };
 
 TEST(OutputFailure, EveryWriterAndSummaryReportsAFullDisk) {
+  if (kWindows) GTEST_SKIP() << "Windows has no /dev/full to make a write fail";
   const std::vector<FullDiskCase> cases = {
       {{"-b", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta_loc.ts1"},
       {{"-b", "-csv", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta.out_tot.csv"},
@@ -65,6 +83,7 @@ TEST(OutputFailure, EveryWriterAndSummaryReportsAFullDisk) {
 TEST(OutputFailure, AnInputThatNeverEndsIsRefused) {
   // A pattern may match a link to a device such as an earlier run's link to
   // /dev/full: reading it would never end.
+  if (kWindows) GTEST_SKIP() << "Windows has no /dev/zero, nor links to devices";
   TempDir dir;
   dir.write("Q_Meta.out", kWbnm);
   link(dir, "/dev/zero", "Q_zero.out");
@@ -78,7 +97,7 @@ TEST(OutputFailure, UnwritableOutputRetriesOnEnterAndEndsWhenNoAnswerIsLeft) {
   // A folder in the output's place cannot be replaced, also for root.
   TempDir dir;
   dir.write("G.txt", kRows);
-  ASSERT_EQ(0, mkdir((dir.path() + "/G.txt.ts1").c_str(), 0755));
+  ASSERT_TRUE(std::filesystem::create_directory(testing::utf8Path(dir.path() + "/G.txt.ts1")));
   const auto run = runProgram(dir.path(), {"-b", "-rows", "G.txt"}, "\n\n", 20);
   EXPECT_EQ(1, run.status);
   size_t tries = 0;
@@ -92,6 +111,9 @@ TEST(OutputFailure, UnwritableOutputRetriesOnEnterAndEndsWhenNoAnswerIsLeft) {
 }
 
 TEST(OutputFailure, FolderWithoutWritePermissionGoesThroughTheDialogue) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no permission bits; a read-only folder still takes new files";
+#else
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   TempDir dir;
   dir.write("in/G.txt", kRows);
@@ -102,6 +124,7 @@ TEST(OutputFailure, FolderWithoutWritePermissionGoesThroughTheDialogue) {
   EXPECT_TRUE(has(run.console, " Can't open: G.txt.ts1\n"));
   EXPECT_TRUE(
       has(run.console, "ERROR - Could not create output file G.txt.ts1: Permission denied"));
+#endif
 }
 
 // Every output answer path when the output is this run's own input (reached
@@ -133,7 +156,7 @@ TEST(OutputDialogue, OutputThatIsTheInputIsNeverWritten) {
     EXPECT_TRUE(has(run.console, c.says)) << run.console;
     EXPECT_EQ(kRows, dir.read("G.txt")) << c.answers;
     if (!c.written.empty()) {
-      EXPECT_TRUE(has(dir.read(c.written), "G\n")) << c.answers;
+      EXPECT_TRUE(has(dir.read(c.written), "G" + std::string(platform::kLineEnd))) << c.answers;
     }
   }
 }
@@ -152,6 +175,7 @@ TEST(OutputDialogue, BinaryInputReadAfterTheOutputsOpenIsProtectedToo) {
 
 TEST(OutputDialogue, TwoOutputsOnOneFile) {
   // Q_Meta_loc.ts1 leads to Q_Meta_tot.ts1, which this run already holds.
+  if (kWindows) GTEST_SKIP() << "a link to a file not yet made needs a symbolic link";
   {
     TempDir dir;
     dir.write("Q_Meta.out", kWbnm);
@@ -173,7 +197,7 @@ TEST(OutputDialogue, TwoOutputsOnOneFile) {
     const auto run = runProgram(dir.path(), {"-b", "Q_Meta.out"}, "n\nlocal.ts1\n", 20);
     EXPECT_EQ(0, run.status) << run.console;
     EXPECT_TRUE(has(dir.read("Q_Meta_tot.ts1"), "! File created from: Q_Meta.out"));
-    EXPECT_TRUE(has(dir.read("local.ts1"), "! File created from: Q_Meta.out\n"));
+    EXPECT_TRUE(has(dir.read("local.ts1"), "! File created from: Q_Meta.out"));
   }
 }
 

@@ -1,11 +1,15 @@
 // Whole runs of the built program where the scenario folders cannot express
 // the set-up: links, a full disk, a thousand files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 
+#include "support/platform.h"
 #include "test_support.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace quorvet {
 namespace {
@@ -22,7 +26,12 @@ bool endsWith(const std::string& text, const std::string& tail) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+constexpr bool kWindows = platform::kHostOs == platform::Os::Windows;
+
 TEST(RunLoop, FullDiskEndsTheRunNamingTheFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no /dev/full to make a write fail";
+#else
   TempDir dir;
   dir.write("Q_Meta.out", kTinyWbnm);
   ASSERT_EQ(0, symlink("/dev/full", (dir.path() + "/Q_Meta_tot.ts1").c_str()));
@@ -32,9 +41,13 @@ TEST(RunLoop, FullDiskEndsTheRunNamingTheFile) {
                        "\nERROR - Could not write output file Q_Meta_tot.ts1: No space left on "
                        "device\n\nPress Enter to Close\n"))
       << run.console;
+#endif
 }
 
 TEST(RunLoop, VanishedInputAsksForANameAndNeverHangs) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a dangling symbolic link, which Windows users cannot make";
+#else
   TempDir dir;
   dir.write("real_Meta.out", kTinyWbnm);
   ASSERT_EQ(0, symlink("nowhere", (dir.path() + "/a_Meta.out").c_str()));
@@ -51,6 +64,41 @@ TEST(RunLoop, VanishedInputAsksForANameAndNeverHangs) {
   EXPECT_EQ(0, answered.status) << answered.console;
   EXPECT_NE(std::string::npos, answered.console.find("Trying to open file real_Meta.out...OK."));
   EXPECT_FALSE(dir.read("a_Meta_tot.ts1").empty());
+#endif
+}
+
+TEST(RunLoop, ASecondRunInTheSameFolderReplacesItsOutputs) {
+  // Windows' C runtime gives every file inode 0: each existing output then
+  // looked like the input, or like a file already open.
+  TempDir dir;
+  dir.write("Q_Meta.out", kTinyWbnm);
+  const auto first = runProgram(dir.path(), {"-b", "Q_Meta.out"}, "", 20);
+  ASSERT_EQ(0, first.status) << first.console;
+  const std::string table = dir.read("Q_Meta_tot.ts1");
+  const auto second = runProgram(dir.path(), {"-b", "Q_Meta.out"}, "", 20);
+  EXPECT_EQ(0, second.status) << second.console;
+  EXPECT_EQ(first.console, second.console);
+  EXPECT_EQ(table, dir.read("Q_Meta_tot.ts1"));
+}
+
+TEST(RunLoop, WindowsPathsAndCaseInsensitiveWildcards) {
+  // Backslashes, a whole path with its drive, a drive without a folder
+  // ("C:name" is in that drive's current folder), letters in another case:
+  // the input is found and the outputs land in the current folder.
+  if (!kWindows) GTEST_SKIP() << "backslashes and drive letters are Windows paths";
+  for (const std::string form : {"plain", "parent", "whole", "drive"}) {
+    TempDir dir;
+    dir.write("work/data/Q_Meta.out", kTinyWbnm);
+    ASSERT_EQ(':', dir.path().at(1)) << dir.path();
+    const std::string arg = form == "plain"    ? "data\\Q_Meta.out"
+                            : form == "parent" ? "..\\work\\data\\q_*.OUT"
+                            : form == "whole"  ? dir.path() + "\\work\\data\\Q?META.out"
+                                               : dir.path().substr(0, 2) + "data\\Q*";
+    const auto run = runProgram(dir.path() + "\\work", {"-b", arg}, "", 20);
+    EXPECT_EQ(0, run.status) << arg << "\n" << run.console;
+    EXPECT_FALSE(dir.read("work/Q_Meta_tot.ts1").empty()) << arg;
+    EXPECT_TRUE(dir.read("work/data/Q_Meta_tot.ts1").empty()) << arg;
+  }
 }
 
 TEST(RunLoop, MoreThanAThousandFilesAreRefused) {

@@ -36,7 +36,7 @@ TEST(WbnmSample, ConvertsBccMetaFile) {
             run.console.find("Minimum time:        0.00\nMaximum time:     1455.00\n"
                              "Time increment:   15.0000\nMax increments:    98\n"));
 
-  const std::vector<std::string> tot = split(dir.read("BCC_Meta_tot.ts1"), '\n');
+  const std::vector<std::string> tot = split(testing::asLf(dir.read("BCC_Meta_tot.ts1")), '\n');
   ASSERT_EQ(5u + 98u, tot.size());
   EXPECT_EQ("        75,        98", tot[1]);
   EXPECT_EQ("        0.00", tot[5].substr(0, 12));
@@ -46,7 +46,7 @@ TEST(WbnmSample, ConvertsBccMetaFile) {
 
   // The peak of every total hydrograph is the outflow peak of its summary line.
   std::map<std::string, std::string> peaks;
-  for (const std::string& row : split(dir.read("BCC_Meta_peak_Q.csv"), '\n')) {
+  for (const std::string& row : split(testing::asLf(dir.read("BCC_Meta_peak_Q.csv")), '\n')) {
     const auto cells = split(row, ',');
     if (cells.size() == 2 && cells[0] != "\"ID\"")
       peaks[cells[0].substr(1, cells[0].size() - 2)] = cells[1];

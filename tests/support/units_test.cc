@@ -1,10 +1,9 @@
 #include "support/units.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -64,7 +63,7 @@ TEST_F(UnitsTest, OpensReadsAndReusesUnits) {
   units.close(none);
   units.close(outside);
   EXPECT_EQ(7, outside);
-  EXPECT_EQ("x\n", dir_.read("b.csv"));
+  EXPECT_EQ(testing::asWritten("x\n"), dir_.read("b.csv"));
   EXPECT_EQ(
       "\nTrying to open file a.out...OK.\nOpened File Unit:1001\n"
       "\nTrying to open file b.csv...OK.  File Unit:1002\n"
@@ -123,7 +122,7 @@ TEST_F(UnitsTest, NobodyToAnswerEndsTheRunInsteadOfWaiting) {
             fake.out.str().find("ERROR - Cannot open gone.out: no console input to give another "
                                 "file name.\n\nPress Enter to Close\n"));
 
-  ASSERT_EQ(0, mkdir((dir_.path() + "/folder.ts1").c_str(), 0755));
+  ASSERT_TRUE(std::filesystem::create_directory(testing::utf8Path(dir_.path() + "/folder.ts1")));
   FakeConsole once("\n");  // one Enter, then nothing
   UnitTable units2(once.console);
   EXPECT_EQ(1, ends(once, units2, [&] { units2.openOutput("folder.ts1"); }));

@@ -1,7 +1,7 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "support/platform.h"
 #include "test_support.h"
 
 namespace quorvet {
@@ -33,18 +33,17 @@ class CsvWriterTest : public ::testing::Test {
   std::string write(std::string* local = nullptr) {
     h_.buildAxis();
     const std::string mainName = dir_.path() + "/main.csv", localName = dir_.path() + "/loc.csv";
-    OutputFile main(mainName, ::open(mainName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    OutputFile main(mainName, platform::createForWriting(mainName));
     std::unique_ptr<OutputFile> second;
     if (local)
-      second = std::make_unique<OutputFile>(
-          localName, ::open(localName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+      second = std::make_unique<OutputFile>(localName, platform::createForWriting(localName));
     writeTables(run_, h_.axis, main, second.get());
     main.close();
     if (second) {
       second->close();
-      *local = dir_.read("loc.csv");
+      *local = testing::asLf(dir_.read("loc.csv"));
     }
-    return dir_.read("main.csv");
+    return testing::asLf(dir_.read("main.csv"));
   }
 
   // The header rows of a csv text, in order.

@@ -1,9 +1,9 @@
 #include "writers/ts2_writer.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include "store/series_store.h"
+#include "support/platform.h"
 #include "support/units.h"
 #include "test_support.h"
 
@@ -25,10 +25,10 @@ struct Ts2Run {
 
   std::string write() {
     const std::string path = dir.path() + "/out.ts2";
-    OutputFile out(path, ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    OutputFile out(path, platform::createForWriting(path));
     writeTs2(store, fake.console, out);
     out.close();
-    return dir.read("out.ts2");
+    return testing::asLf(dir.read("out.ts2"));
   }
 };
 
