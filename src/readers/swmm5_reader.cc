@@ -1,5 +1,9 @@
 #include "readers/swmm5_reader.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "readers/xp_format.h"
 #include "readers/xp_reader.h"
 #include "support/conversion_error.h"
