@@ -42,7 +42,9 @@ enum class Switch {
   Urbs,
   Wbnm,
   Xp,
-  Date
+  Date,
+  Subcatchments,
+  Links
 };
 
 struct SwitchName {
@@ -51,6 +53,9 @@ struct SwitchName {
 };
 
 // Taken in this order; the first name that the argument begins with wins.
+// The SWMM 5 object switches come last and neither begins with an earlier
+// name, so they take nothing an earlier switch matched.
+// clang-format off
 constexpr SwitchName kSwitches[] = {
     {"s0", Switch::S0},       {"e0", Switch::E0},     {"mr", Switch::Mr},
     {"mw", Switch::Mw},       {"b", Switch::B},       {"dt", Switch::Dt},
@@ -59,7 +64,9 @@ constexpr SwitchName kSwitches[] = {
     {"rafts", Switch::Rafts}, {"rorb", Switch::Rorb}, {"row", Switch::Row},
     {"urbs", Switch::Urbs},   {"wbnm", Switch::Wbnm}, {"xp", Switch::Xp},
     {"date", Switch::Date},
+    {"subcatchments", Switch::Subcatchments},         {"links", Switch::Links},
 };
+// clang-format on
 
 void writeHelp(Console& console) {
   std::string_view text = kHelpText;
@@ -209,6 +216,12 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
           break;
         case Switch::Date:
           opt.datedRows = true;
+          break;
+        case Switch::Subcatchments:
+          opt.swmm5Objects = Swmm5Kind::Subcatchment;
+          break;
+        case Switch::Links:
+          opt.swmm5Objects = Swmm5Kind::Link;
           break;
       }
       break;

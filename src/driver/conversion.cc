@@ -42,7 +42,7 @@ void readEvent(Run& run, const EventInput& input, int event) {
       readRows(*input.lines, context);
       break;
     case InputKind::Xp:
-      readXp(*input.bytes, context);
+      readXp(*input.bytes, context, options.swmm5Objects);
       break;
   }
 }

@@ -130,5 +130,19 @@ TEST(CommandLine, CombinationErrorsShowHelpAndFail) {
             p.console.find("\nERROR - File no_such_events.txt does not exist.\n"));
 }
 
+TEST(CommandLine, SwmmObjectSwitchesTakeNothingFromTheOthers) {
+  EXPECT_EQ(Swmm5Kind::Node, parse({"-xp", "f"}).opt.swmm5Objects);
+  EXPECT_EQ(Swmm5Kind::Subcatchment, parse({"-xp", "-Subcatchments", "f"}).opt.swmm5Objects);
+  EXPECT_EQ(Swmm5Kind::Link, parse({"-subcatchments", "/LINKS", "f"}).opt.swmm5Objects);
+  // Shorter forms are not these switches, and no earlier switch lost an argument.
+  for (const char* other : {"-sub", "-link", "-s0", "-b", "-rows", "-xp", "-date", "-dt5"}) {
+    Parsed p = parse({other, "f"});
+    EXPECT_EQ(Swmm5Kind::Node, p.opt.swmm5Objects) << other;
+    EXPECT_EQ(std::vector<std::string>{"f"}, p.opt.files) << other;
+  }
+  EXPECT_TRUE(parse({"-s0subcatchments", "f"}).opt.zeroStart);
+  EXPECT_TRUE(parse({"-batch", "f"}).opt.batch);
+}
+
 }  // namespace
 }  // namespace quorvet
