@@ -31,8 +31,9 @@ std::string groupSummaryName(const std::string& pattern, const std::string& firs
   const size_t star = bare.find('*');
   // Further wildcards are left out: a name with "*" or "?" in it is a
   // hazard in every shell and cannot be created on Windows.
+  const std::string rest = bare.substr(star + 1);
   std::string after;
-  for (char c : rtrim(bare.substr(star + 1)))
+  for (char c : rtrim(rest))
     if (c != '*' && c != '?') after.push_back(c);
   return std::string(rtrim(bare.substr(0, star))) + "_peak_Q_" + after + ".csv";
 }
