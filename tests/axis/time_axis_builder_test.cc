@@ -48,7 +48,8 @@ TEST(TimeAxis, EveryXpRecordGetsItsRow) {
     buildXp(h, c.seconds);
     const std::string label = "records at " + std::to_string(c.seconds[1]) + " s";
     EXPECT_EQ(c.warned, h.said(kUneven)) << label;
-    ASSERT_EQ(static_cast<int>(c.rowMinutes.size()), h.axis.rowCount) << label;
+    EXPECT_EQ(static_cast<int>(c.rowMinutes.size()), h.axis.rowCount) << label;
+    if (h.axis.rowCount != static_cast<int>(c.rowMinutes.size())) continue;
     for (size_t j = 0; j < c.rowMinutes.size(); ++j)
       EXPECT_NEAR(c.rowMinutes[j], h.axis.time(static_cast<int>(j) + 1), 1e-4) << label;
     for (int n = 1; n <= 2; ++n) {
