@@ -2,6 +2,8 @@
 // driver. Each stage below the driver is handed only the parts it uses.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,15 @@
 #include "support/units.h"
 
 namespace quorvet {
+
+/// A table written in this run, and the input it was converted from.
+struct WrittenTable {
+  dev_t tableDevice;
+  ino_t tableInode;
+  dev_t inputDevice;
+  ino_t inputInode;
+  std::string input;  // as the run named it
+};
 
 struct Run {
   explicit Run(Console& c) : console(c), units(c) {}
@@ -33,6 +44,7 @@ struct Run {
   /// Series per .csv block: -col, or else the first conversion's series
   /// count, which then holds for the rest of the run.
   int csvColumnLimit = 0;
+  std::vector<WrittenTable> tables;
 };
 
 }  // namespace quorvet

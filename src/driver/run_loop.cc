@@ -107,6 +107,31 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
   return names;
 }
 
+// Two different inputs would write the same table: the second is refused
+// before anything of it is written, so that the first one's table stays.
+// The same input named again is simply converted again.
+void refuseTableOfAnotherInput(const Run& run, const std::string& path,
+                               const std::vector<std::string>& outputs) {
+  struct stat input;
+  if (stat(path.c_str(), &input) != 0) return;  // the opening dialogue deals with it
+  for (const std::string& output : outputs) {
+    struct stat table;
+    if (stat(output.c_str(), &table) != 0) continue;
+    for (const WrittenTable& w : run.tables)
+      if (w.tableDevice == table.st_dev && w.tableInode == table.st_ino &&
+          !(w.inputDevice == input.st_dev && w.inputInode == input.st_ino))
+        throw ConversionError("ERROR - " + path + " and " + w.input +
+                              " would both be converted to " + output + "; " + path +
+                              " is not converted, so that the table of " + w.input + " is kept.");
+  }
+}
+
+void noteTableWritten(Run& run, const std::string& path, const std::string& output) {
+  struct stat input, table;
+  if (stat(path.c_str(), &input) != 0 || stat(output.c_str(), &table) != 0) return;
+  run.tables.push_back({table.st_dev, table.st_ino, input.st_dev, input.st_ino, path});
+}
+
 [[noreturn]] void refuseEmpty(const std::string& path) {
   throw ConversionError("ERROR - Input file " + path + " is empty: there is nothing to convert.");
 }
@@ -137,6 +162,8 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
   const int events = opt.multiEvent ? static_cast<int>(run.eventNames.size()) : 1;
 
   const OutputNames names = chooseOutputNames(run, std::string(rtrim(matched)));
+  refuseTableOfAnotherInput(run, path, names.main);
+  refuseTableOfAnotherInput(run, path, names.local);
 
   int inUnit = 0;
   EventInput input;
@@ -161,6 +188,8 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
                  wbnm ? &run.units.output(localUnit) : nullptr);
     run.units.close(mainUnit);
     if (wbnm) run.units.close(localUnit);
+    noteTableWritten(run, path, names.main[static_cast<size_t>(e - 1)]);
+    if (wbnm) noteTableWritten(run, path, names.local[static_cast<size_t>(e - 1)]);
   }
   if (inUnit) run.units.close(inUnit);
   if (opt.multiEvent) {
@@ -173,7 +202,19 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
 }
 
 void writeGroupSummary(Run& run, const std::string& pattern, const std::string& firstFile) {
-  int unit = run.units.openOutput(groupSummaryName(pattern, firstFile));
+  std::string name = groupSummaryName(pattern, firstFile);
+  if (run.units.writtenThisRun(name)) {
+    // An earlier group's summary has this name: keep it, and name this
+    // one with its input's extension, as event summaries are named.
+    std::string other = summaryNameWithExtension(name, std::string(rtrim(firstFile)));
+    const std::string stem = other.substr(0, other.size() - 4);
+    for (int k = 2; other == name || run.units.writtenThisRun(other); ++k)
+      other = stem + "_" + std::to_string(k) + ".csv";
+    run.console.line("   Peak summary " + name + " was written earlier in this run: writing " +
+                     other + " instead.");
+    name = other;
+  }
+  int unit = run.units.openOutput(name);
   writeGroupSummary(run.locations, run.group, groupSummaryNamesFiles(pattern), run.fileNames,
                     run.units.output(unit));
   run.units.close(unit);

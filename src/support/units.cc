@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "support/build_info.h"
@@ -55,9 +59,108 @@ bool readWhole(int fd, std::string& bytes, int& error) {
   return true;
 }
 
+// The hidden files of the outputs being written, removed when a signal
+// ends the run: an interrupted run leaves nothing behind.
+constexpr int kTemporaries = 1024;
+std::atomic<const char*> temporaries[kTemporaries];
+
+extern "C" void removeTemporariesAndEnd(int signalNumber) {
+  for (std::atomic<const char*>& t : temporaries)
+    if (const char* name = t.exchange(nullptr)) ::unlink(name);
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+}
+
+void removeTemporariesOnSignals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  struct sigaction action {};
+  action.sa_handler = removeTemporariesAndEnd;
+  sigemptyset(&action.sa_mask);
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction before {};
+    // A signal ignored by whoever started the run (nohup) stays ignored.
+    if (sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signalNumber, &action, nullptr);
+  }
+}
+
+int registerTemporary(const char* name) {
+  for (int i = 0; i < kTemporaries; ++i) {
+    const char* empty = nullptr;
+    if (temporaries[i].compare_exchange_strong(empty, name)) return i;
+  }
+  return -1;
+}
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file an output replaces: links are followed, also to a file not yet
+// written, so that a link stays and the file it names gets the content.
+std::string outputTarget(const std::string& name) {
+  std::string path = name;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string link(static_cast<size_t>(PATH_MAX), '\0');
+    const ssize_t size = readlink(path.c_str(), link.data(), link.size());
+    if (size <= 0) break;
+    link.resize(static_cast<size_t>(size));
+    const bool here = link.front() == '/' || path.find('/') == std::string::npos;
+    path = here ? link : folderOf(path) + "/" + link;
+  }
+  return path;
+}
+
+std::string nameIn(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A hidden name beside `target` for mkstemp, short enough for any folder.
+std::string temporaryPattern(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  return folder + "." + nameIn(target).substr(0, 200) + ".XXXXXX";
+}
+
+mode_t newFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
 
+OutputFile::OutputFile(std::string name, int fd) : name_(std::move(name)), fd_(fd) {
+  target_ = name_;
+  buf_.reserve(kBlock);
+}
+
+OutputFile::OutputFile(std::string name, int fd, std::string temporary, std::string target)
+    : name_(std::move(name)),
+      fd_(fd),
+      temporary_(std::move(temporary)),
+      target_(std::move(target)) {
+  removeTemporariesOnSignals();
+  registered_ = registerTemporary(temporary_.c_str());
+  buf_.reserve(kBlock);
+}
+
 OutputFile::~OutputFile() { closeQuietly(); }
+
+void OutputFile::discardTemporary() noexcept {
+  if (temporary_.empty()) return;
+  if (registered_ >= 0) temporaries[registered_].store(nullptr);
+  registered_ = -1;
+  ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
 
 void OutputFile::flush() {
   if (buf_.empty()) return;
@@ -85,17 +188,33 @@ void OutputFile::close() {
   flush();
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) writeFailed(name_, std::strerror(errno));
+  if (::close(fd) != 0) {
+    const int error = errno;
+    discardTemporary();
+    writeFailed(name_, std::strerror(error));
+  }
+  if (temporary_.empty()) return;
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    discardTemporary();
+    writeFailed(name_, std::strerror(error));
+  }
+  if (registered_ >= 0) temporaries[registered_].store(nullptr);
+  registered_ = -1;
+  temporary_.clear();
 }
 
 void OutputFile::closeQuietly() noexcept {
   if (fd_ < 0) return;
-  try {
-    flush();
-  } catch (const ConversionError&) {
+  if (temporary_.empty()) {
+    try {
+      flush();
+    } catch (const ConversionError&) {
+    }
   }
   ::close(fd_);
   fd_ = -1;
+  discardTemporary();
 }
 
 void OutputFile::closeForReuse() {
@@ -147,12 +266,36 @@ bool UnitTable::isInput(const struct stat& st) const {
   return false;
 }
 
+bool UnitTable::writtenThisRun(const std::string& name) const {
+  struct stat st;
+  if (stat(name.c_str(), &st) != 0) return false;
+  for (const auto& [dev, ino] : written_)
+    if (dev == st.st_dev && ino == st.st_ino) return true;
+  return false;
+}
+
 UnitTable::Slot* UnitTable::holder(const std::string& name) {
   struct stat st;
-  if (stat(name.c_str(), &st) != 0) return nullptr;
+  if (stat(name.c_str(), &st) == 0)
+    for (Slot& s : slots_)
+      if (s.open && (s.in || s.out) && s.targetBase.empty() && s.dev == st.st_dev &&
+          s.ino == st.st_ino)
+        return &s;
+  // An output written beside its target holds the target's name.
+  const std::string target = outputTarget(name);
+  struct stat folder;
+  if (stat(folderOf(target).c_str(), &folder) != 0) return nullptr;
+  const std::string base = nameIn(target);
   for (Slot& s : slots_)
-    if (s.open && (s.in || s.out) && s.dev == st.st_dev && s.ino == st.st_ino) return &s;
+    if (s.open && s.out && !s.targetBase.empty() && s.folderDev == folder.st_dev &&
+        s.folderIno == folder.st_ino && s.targetBase == base)
+      return &s;
   return nullptr;
+}
+
+void UnitTable::noteWritten(const std::string& target) {
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0) written_.emplace_back(st.st_dev, st.st_ino);
 }
 
 std::string UnitTable::namePrompt(const std::string& name) {
@@ -204,13 +347,14 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
       slot.out.reset();
       slot.dev = st.st_dev;
       slot.ino = st.st_ino;
+      slot.targetBase.clear();
       if (!isInput(st)) inputs_.emplace_back(st.st_dev, st.st_ino);
       console_.line("OK.");
       console_.line("Opened File Unit:" + formatInt(slot.unit, 4));
       return;
     }
 
-    if (Slot* other = exists ? holder(name) : nullptr) {
+    if (Slot* other = holder(name)) {
       console_.newline();
       console_.text(name + " is already open, close it? ");
       std::string answer;
@@ -233,6 +377,7 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
       // not be written again: that would mix two outputs in one file.
       try {
         other->out->closeForReuse();
+        noteWritten(other->out->target());
       } catch (const ConversionError&) {
         throw ConversionError("  Unable to close file.", ConversionError::Start::OnCurrentLine,
                               ConversionError::Close::WithoutPrompt);
@@ -245,18 +390,48 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
     }
 
     for (;;) {
-      int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        struct stat made;
-        fstat(fd, &made);
-        slot.out = std::make_unique<OutputFile>(name, fd);
-        slot.in.reset();
-        slot.dev = made.st_dev;
-        slot.ino = made.st_ino;
-        console_.line("OK.  File Unit:" + formatInt(slot.unit, 4));
-        return;
+      const bool exists = stat(name.c_str(), &st) == 0;
+      int error = 0;
+      if (exists && !S_ISREG(st.st_mode)) {
+        // A device is written directly; a folder fails to open.
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+          struct stat made;
+          fstat(fd, &made);
+          slot.out = std::make_unique<OutputFile>(name, fd);
+          slot.in.reset();
+          slot.dev = made.st_dev;
+          slot.ino = made.st_ino;
+          slot.targetBase.clear();
+          console_.line("OK.  File Unit:" + formatInt(slot.unit, 4));
+          return;
+        }
+        error = errno;
+      } else {
+        const std::string target = outputTarget(name);
+        struct stat folder {};
+        // A file that may not be written is not replaced either.
+        if (exists && ::access(target.c_str(), W_OK) != 0) {
+          error = errno;
+        } else {
+          std::string temporary = temporaryPattern(target);
+          int fd = mkostemp(temporary.data(), O_CLOEXEC);
+          if (fd >= 0) {
+            fchmod(fd, exists ? st.st_mode & 07777 : newFileMode());
+            stat(folderOf(target).c_str(), &folder);
+            slot.out = std::make_unique<OutputFile>(name, fd, std::move(temporary), target);
+            slot.in.reset();
+            slot.dev = 0;
+            slot.ino = 0;
+            slot.folderDev = folder.st_dev;
+            slot.folderIno = folder.st_ino;
+            slot.targetBase = nameIn(target);
+            console_.line("OK.  File Unit:" + formatInt(slot.unit, 4));
+            return;
+          }
+          error = errno;
+        }
       }
-      const int error = errno;
       console_.line("Can't Open");
       console_.line("");
       console_.line(" Can't open: " + name);
@@ -281,7 +456,10 @@ void UnitTable::close(int& unit) {
     std::unique_ptr<OutputFile> out = std::move(slot.out);
     slot.in.reset();
     slot.open = false;
-    if (out) out->close();  // may throw: the driver reports it
+    if (out) {
+      out->close();  // may throw: the driver reports it
+      noteWritten(out->target());
+    }
     console_.line("...Closed File Unit:" + formatInt(slot.unit, 4));
     unit = 0;
   }
