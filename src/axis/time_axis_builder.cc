@@ -156,11 +156,12 @@ TimeAxis buildTimeAxis(SeriesStore& store, const AxisOptions& options, Console& 
     return axis;
   }
 
-  if (options.fixedStep > 0) {
-    axis.start = options.fixedStep;
-    axis.end = options.fixedStep * static_cast<float>(store.at(1).valueCount);
-    axis.step = options.fixedStep;
-    axis.rowCount = store.at(1).valueCount;
+  if (store.rowStep > 0) {
+    const Series& first = store.at(1);
+    axis.start = first.firstTime;
+    axis.end = first.lastTime;
+    axis.step = store.rowStep;
+    axis.rowCount = first.valueCount;
   } else {
     deriveFromSeries(store, axis, fileName);
   }

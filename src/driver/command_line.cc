@@ -114,6 +114,7 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
   bool help = args.size() <= 1;
   bool error = false;
   bool eventFileNext = false;
+  bool stepGiven = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string arg(cut(args[i], kArgumentLength));
     opt.lastArgument = arg;
@@ -173,6 +174,7 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
           ListReader list(rest.substr(2));
           // An increment that is not a finite number cannot build a time axis.
           if (!list.readReal(opt.rorbStep) || !std::isfinite(opt.rorbStep)) badValue(arg);
+          stepGiven = true;
           break;
         }
         case Switch::Thour:
@@ -254,10 +256,10 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
     return error ? 1 : 0;
   }
 
-  if (opt.input == InputKind::Rorb && !(opt.rorbStep > 0))
+  // Without -dt a RORB file's step comes from its printed times.
+  if (opt.input == InputKind::Rorb && stepGiven && !(opt.rorbStep > 0))
     throw ConversionError(
-        "ERROR - -dt argument must be specified for -rorb, as time values\n"
-        "        in .out files are not sufficiently accurate to use.\n"
+        "ERROR - -dt must give the time step of -rorb tables in minutes, more than 0.\n"
         "        For example, use -dt5 to specify an increment of 5 minutes.",
         ConversionError::Start::OnCurrentLine);
   if (opt.files.size() > kMaxFileArguments)

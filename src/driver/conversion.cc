@@ -21,7 +21,13 @@ void readEvent(Run& run, const EventInput& input, int event) {
                               run.console, run.inputName, options.output == OutputForm::Ts2};
   switch (options.input) {
     case InputKind::Wbnm:
-      readWbnm(*input.lines, context, event);
+      if (options.multiEvent && static_cast<size_t>(event) <= run.wbnmEvents.size())
+        readWbnm(*input.lines, context, run.wbnmEvents[static_cast<size_t>(event - 1)]);
+      else {
+        WbnmEvent storm;
+        storm.storm = event;
+        readWbnm(*input.lines, context, storm);
+      }
       break;
     case InputKind::Rafts: {
       const RaftsStorm* storm =
@@ -50,7 +56,6 @@ void readEvent(Run& run, const EventInput& input, int event) {
 AxisOptions axisOptions(const Options& options) {
   const InputKind kind = options.input;
   AxisOptions axis;
-  if (kind == InputKind::Rorb) axis.fixedStep = options.rorbStep;
   axis.sharedTimeColumn = kind == InputKind::Xp || kind == InputKind::Urbs;
   axis.seriesSpanAxis = kind == InputKind::Rorb || kind == InputKind::Urbs;
   axis.hourTimesCountValues = kind == InputKind::Rows;

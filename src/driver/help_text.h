@@ -15,7 +15,7 @@ inline constexpr const char* kHelpText =
     "\n"
     "    -durna  DURNA fixed field formatted files.\n"
     "or  -rafts  XP-RAFTS .loc or .tot files.\n"
-    "or  -rorb   RORB .out files (-dt argument must also be specified).\n"
+    "or  -rorb   RORB .out files (step from -dt, or from whole-minute printed times).\n"
     "or  -rows   Data blocks in one or more rows (no time data exists).\n"
     "or  -urbs   URBS .q files.\n"
     "or  -wbnm   WBNM _Meta.out file (DEFAULT INPUT FORMAT).\n"

@@ -9,6 +9,7 @@
 
 #include "driver/options.h"
 #include "readers/rafts_reader.h"
+#include "readers/wbnm_reader.h"
 #include "store/locations.h"
 #include "store/series_store.h"
 #include "support/console.h"
@@ -41,6 +42,7 @@ struct Run {
   /// The events of a file of several events, in file order.
   std::vector<std::string> eventNames;
   std::vector<RaftsStorm> raftsStorms;  // XP-RAFTS storm blocks, one per event
+  std::vector<WbnmEvent> wbnmEvents;    // WBNM storms or runs, one per event
   /// Series per .csv block: -col, or else the first conversion's series
   /// count, which then holds for the rest of the run.
   int csvColumnLimit = 0;

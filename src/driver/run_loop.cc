@@ -44,6 +44,10 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
   const size_t events = multi ? run.eventNames.size() : 1;
   OutputNames names;
   auto event = [&](size_t e) { return std::string(rtrim(run.eventNames[e])); };
+  // WBNM events named by a duration show it in minutes: _120min_tot.ts1.
+  auto minutes = [&](size_t e) {
+    return e < run.wbnmEvents.size() && !run.wbnmEvents[e].nameIsDuration ? "" : "min";
+  };
   auto announce = [&](const char* label, const std::string& name) {
     run.console.line(std::string(label) + name);
   };
@@ -52,8 +56,8 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
     case OutputForm::Ts1:
       if (wbnm && multi) {
         for (size_t e = 0; e < events; ++e) {
-          names.main.push_back(stem + "_" + event(e) + "min_tot.ts1");
-          names.local.push_back(stem + "_" + event(e) + "min_loc.ts1");
+          names.main.push_back(stem + "_" + event(e) + minutes(e) + "_tot.ts1");
+          names.local.push_back(stem + "_" + event(e) + minutes(e) + "_loc.ts1");
           announce("   TS1 Total Hydrographs Output File Based On: ", names.main.back());
           announce("   TS1 Local Hydrographs Output File Based On: ", names.local.back());
         }
@@ -83,8 +87,8 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
     case OutputForm::Csv:
       if (wbnm && multi) {
         for (size_t e = 0; e < events; ++e) {
-          names.main.push_back(stem + "_" + event(e) + "min_tot.csv");
-          names.local.push_back(stem + "_" + event(e) + "min_loc.csv");
+          names.main.push_back(stem + "_" + event(e) + minutes(e) + "_tot.csv");
+          names.local.push_back(stem + "_" + event(e) + minutes(e) + "_loc.csv");
           announce("   CSV Output File: ", names.main.back());
           announce("   CSV Output File: ", names.local.back());
         }
@@ -158,6 +162,7 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
 
   run.eventNames.clear();
   run.raftsStorms.clear();
+  run.wbnmEvents.clear();
   if (opt.multiEvent) setupEvents(run, path, matched);
   const int events = opt.multiEvent ? static_cast<int>(run.eventNames.size()) : 1;
 

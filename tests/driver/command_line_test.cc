@@ -82,12 +82,8 @@ TEST(CommandLine, FatalArgumentErrors) {
       {{"-rorb", "-dt5min", "f"},
        "ERROR - Reading argument value: -dt5min\n\nPress Enter to Close\n"},
       {{"-colx", "f"}, "ERROR - Reading argument value: -colx\n\nPress Enter to Close\n"},
-      {{"-rorb", "f"},
-       "ERROR - -dt argument must be specified for -rorb, as time values\n"
-       "        in .out files are not sufficiently accurate to use.\n"
-       "        For example, use -dt5 to specify an increment of 5 minutes.\n\nPress Enter to "
-       "Close\n"},
       {{"-rorb", "-dt0", "f"},
+       "ERROR - -dt must give the time step of -rorb tables in minutes, more than 0.\n"
        "        For example, use -dt5 to specify an increment of 5 minutes.\n\nPress Enter to "
        "Close\n"},
   };
@@ -97,6 +93,14 @@ TEST(CommandLine, FatalArgumentErrors) {
     ASSERT_GE(p.console.size(), c.tail.size());
     EXPECT_EQ(c.tail, p.console.substr(p.console.size() - c.tail.size())) << c.args[1];
   }
+}
+
+// Without -dt a RORB file takes its step from its printed times.
+TEST(CommandLine, RorbNeedsNoStep) {
+  Parsed p = parse({"-rorb", "f"});
+  EXPECT_EQ(-1, p.status);
+  EXPECT_FALSE(p.opt.rorbStep > 0);
+  EXPECT_EQ(1, parse({"-rorb", "-dt-5", "f"}).status);
 }
 
 TEST(CommandLine, TooManyFileArgumentsAreRefused) {
