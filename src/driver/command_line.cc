@@ -210,81 +210,79 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
                    " is not known and was ignored.");
       continue;
     }
-    {
-      switch (found->which) {
-        case Switch::S0:
-          opt.zeroStart = true;
-          break;
-        case Switch::E0:
-          opt.zeroEnd = true;
-          break;
-        case Switch::Mr:
-          opt.multiRafts = opt.multiEvent = true;
-          eventFileNext = true;
-          break;
-        case Switch::Mw:
-          opt.multiWbnm = opt.multiEvent = true;
-          break;
-        case Switch::B:
-          opt.batch = true;
-          break;
-        case Switch::Dt: {
-          ListReader list(rest.substr(2));
-          // An increment that is not a finite number cannot build a time axis.
-          if (!list.readReal(opt.rorbStep) || !std::isfinite(opt.rorbStep)) badValue(arg);
-          break;
-        }
-        case Switch::Thour:
-          opt.hours = true;
-          break;
-        case Switch::Col: {
-          ListReader list(rest.substr(3));
-          if (!list.readInt(opt.columnLimit)) badValue(arg);
-          break;
-        }
-        case Switch::Csv:
-          opt.output = OutputForm::Csv;
-          break;
-        case Switch::Ts1:
-          opt.output = OutputForm::Ts1;
-          break;
-        case Switch::Ts2:
-          opt.output = OutputForm::Ts2;
-          break;
-        case Switch::Durna:
-          opt.input = InputKind::Durna;
-          break;
-        case Switch::Rafts:
-          opt.input = InputKind::Rafts;
-          break;
-        case Switch::Rorb:
-          opt.input = InputKind::Rorb;
-          break;
-        case Switch::Row:
-          opt.input = InputKind::Rows;
-          break;
-        case Switch::Urbs:
-          opt.input = InputKind::Urbs;
-          break;
-        case Switch::Wbnm:
-          opt.input = InputKind::Wbnm;
-          opt.output = OutputForm::Ts1;
-          break;
-        case Switch::Xp:
-          opt.input = InputKind::Xp;
-          break;
-        case Switch::Date:
-          opt.datedRows = true;
-          break;
-        case Switch::Help:
-          helpAsked = true;
-          break;
-        case Switch::Version:  // answered before the banner
-          break;
-        case Switch::Quiet:
-          opt.quiet = true;
-          break;
+    switch (found->which) {
+      case Switch::S0:
+        opt.zeroStart = true;
+        break;
+      case Switch::E0:
+        opt.zeroEnd = true;
+        break;
+      case Switch::Mr:
+        opt.multiRafts = opt.multiEvent = true;
+        eventFileNext = true;
+        break;
+      case Switch::Mw:
+        opt.multiWbnm = opt.multiEvent = true;
+        break;
+      case Switch::B:
+        opt.batch = true;
+        break;
+      case Switch::Dt: {
+        ListReader list(rest.substr(2));
+        // An increment that is not a finite number cannot build a time axis.
+        if (!list.readReal(opt.rorbStep) || !std::isfinite(opt.rorbStep)) badValue(arg);
+        break;
       }
+      case Switch::Thour:
+        opt.hours = true;
+        break;
+      case Switch::Col: {
+        ListReader list(rest.substr(3));
+        if (!list.readInt(opt.columnLimit)) badValue(arg);
+        break;
+      }
+      case Switch::Csv:
+        opt.output = OutputForm::Csv;
+        break;
+      case Switch::Ts1:
+        opt.output = OutputForm::Ts1;
+        break;
+      case Switch::Ts2:
+        opt.output = OutputForm::Ts2;
+        break;
+      case Switch::Durna:
+        opt.input = InputKind::Durna;
+        break;
+      case Switch::Rafts:
+        opt.input = InputKind::Rafts;
+        break;
+      case Switch::Rorb:
+        opt.input = InputKind::Rorb;
+        break;
+      case Switch::Row:
+        opt.input = InputKind::Rows;
+        break;
+      case Switch::Urbs:
+        opt.input = InputKind::Urbs;
+        break;
+      case Switch::Wbnm:
+        opt.input = InputKind::Wbnm;
+        opt.output = OutputForm::Ts1;
+        break;
+      case Switch::Xp:
+        opt.input = InputKind::Xp;
+        break;
+      case Switch::Date:
+        opt.datedRows = true;
+        break;
+      case Switch::Help:
+        helpAsked = true;
+        break;
+      case Switch::Version:  // answered before the banner
+        break;
+      case Switch::Quiet:
+        opt.quiet = true;
+        break;
     }
   }
 
