@@ -33,6 +33,8 @@ inline constexpr const char* kHelpText =
     "    -mr     Allows processing of multiple durations in conjunction with -rafts.\n"
     "    -thour  Output times in hours (.csv format only).\n"
     "    -col<ncol>  Maximum number of columns (.csv format only).\n"
+    "    -quiet  Show only warnings, errors and the end of the run.\n"
+    "    --version  Show the program's build, then end.\n"
     "\n"
     "Any number of input files may be specified in the argument list.\n"
     "  The * wildcard can be used.  Example *.out\n"

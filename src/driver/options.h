@@ -27,6 +27,7 @@ struct Options {
   bool multiRafts = false;         // -mr
   bool multiWbnm = false;          // -mw
   bool multiEvent = false;         // -mr or -mw
+  bool quiet = false;              // -quiet: only warnings, errors and the end
   std::string eventFile;           // the -mr file of event names
   std::vector<std::string> files;  // the file arguments, in order
   std::string lastArgument;        // the last command-line argument

@@ -10,6 +10,7 @@
 #include "driver/command_line.h"
 #include "driver/conversion.h"
 #include "driver/dir_search.h"
+#include "driver/input_kind_guess.h"
 #include "driver/multi_event.h"
 #include "driver/run.h"
 #include "support/build_info.h"
@@ -136,6 +137,23 @@ void noteTableWritten(Run& run, const std::string& path, const std::string& outp
   run.tables.push_back({table.st_dev, table.st_ino, input.st_dev, input.st_ino, path});
 }
 
+// A file that gave no hydrograph was most often read with the wrong input
+// switch: say so, and which switch its first lines point to.
+void warnNoHydrographs(Run& run, const std::string& path, const std::string& matched) {
+  const std::vector<std::string> kinds = kindsFileLooksLike(path);
+  std::string hint = "   Input switch in force: " + std::string(inputSwitchName(run.options.input));
+  if (kinds.empty()) {
+    hint += "; the file begins like none of WBNM, RORB, URBS, XP or SWMM 5 output.";
+  } else {
+    hint += "; the file looks like ";
+    for (size_t k = 0; k < kinds.size(); ++k) hint += (k ? " or " : "") + kinds[k];
+    hint += ".";
+  }
+  run.console.newline();
+  run.console.warn("WARNING - No hydrographs were found in " + std::string(rtrim(matched)) + ".\n" +
+                   hint);
+}
+
 [[noreturn]] void refuseEmpty(const std::string& path) {
   throw ConversionError("ERROR - Input file " + path + " is empty: there is nothing to convert.");
 }
@@ -149,6 +167,7 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
   run.fileNames.push_back(std::string(cut(baseName(matched), 40)));
   run.inputName = matched;
 
+  run.console.dropHeld();
   run.console.newline();
   run.console.text(opt.output == OutputForm::Csv   ? "Converting to .csv: "
                    : opt.output == OutputForm::Ts2 ? "Converting to .ts2: "
@@ -186,11 +205,13 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
   }
 
   const bool wbnm = opt.input == InputKind::Wbnm;
+  int hydrographs = 0;
   for (int e = 1; e <= events; ++e) {
     int mainUnit = run.units.openOutput(names.main[static_cast<size_t>(e - 1)]);
     int localUnit = wbnm ? run.units.openOutput(names.local[static_cast<size_t>(e - 1)]) : 0;
     convertEvent(run, input, e, run.units.output(mainUnit),
                  wbnm ? &run.units.output(localUnit) : nullptr);
+    hydrographs += run.store.seriesCount();
     run.units.close(mainUnit);
     if (wbnm) run.units.close(localUnit);
     noteTableWritten(run, path, names.main[static_cast<size_t>(e - 1)]);
@@ -204,6 +225,7 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
                       run.units.output(unit));
     run.units.close(unit);
   }
+  if (hydrographs == 0) warnNoHydrographs(run, path, matched);
 }
 
 void writeGroupSummary(Run& run, const std::string& pattern, const std::string& firstFile) {
@@ -227,6 +249,7 @@ void writeGroupSummary(Run& run, const std::string& pattern, const std::string& 
 
 void runGroups(Run& run) {
   const Options& opt = run.options;
+  if (opt.files.empty()) run.console.warn("WARNING - No input file was named: nothing to convert.");
   for (size_t g = 0; g < opt.files.size(); ++g) {
     run.group = static_cast<int>(g) + 1;
     const std::string pattern(rtrim(opt.files[g]));
@@ -250,11 +273,19 @@ void runGroups(Run& run) {
       if (!converted) firstFile = matched;
       converted = true;
     }
+    if (!converted) {
+      // Most often a typing slip or a pattern the shell has changed: the
+      // run goes on with the other arguments, but the status will tell.
+      run.console.dropHeld();
+      run.console.newline();
+      run.console.warn("WARNING - No file matches " + pattern + ".");
+    }
     // A group that matched nothing has no peaks to report.
     if (converted && !opt.multiEvent && opt.input != InputKind::Rows)
       writeGroupSummary(run, pattern, firstFile);
   }
-  run.console.para("Finished.");
+  run.console.dropHeld();
+  run.console.keepPara("Finished.");
 }
 
 }  // namespace
@@ -267,6 +298,7 @@ int runProgram(const std::vector<std::string>& args, Console& console) {
       return *status;
     }
     run.csvColumnLimit = run.options.columnLimit;
+    console.setQuiet(run.options.quiet);
     runGroups(run);
     run.units.closeAll();
     if (!run.options.batch) {
@@ -281,10 +313,13 @@ int runProgram(const std::vector<std::string>& args, Console& console) {
                          console, run.units);
   }
   console.flush();
-  return 0;
+  // Finished, but something asked for was not done in full: a script must
+  // be able to tell that from a good run.
+  return console.warnings() > 0 ? 2 : 0;
 }
 
 int reportFailure(const ConversionError& error, Console& console, UnitTable& units) {
+  console.showAll();
   if (!error.notice().empty()) {
     console.line(error.notice());
     console.pause();  // nobody to answer: carry on as if Enter was pressed

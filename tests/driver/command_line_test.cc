@@ -48,14 +48,100 @@ TEST(CommandLine, HelpTextKeepsItsTrailingBlankAndEmptyLastLine) {
 TEST(CommandLine, SwitchPrefixesAndAbbreviations) {
   for (const char* s0 : {"-s0", "-S0", "/s0", "\x96s0", "\xE2\x80\x93s0", "-s0x"})
     EXPECT_TRUE(parse({s0, "f"}).opt.zeroStart) << s0;
-  Parsed p =
-      parse({"-Batch", "-rows", "-e0", "-thour", "-date", "-col8", "-dt2.5", "-", "-zzz", "f"});
+  Parsed p = parse({"-Batch", "-rows", "-e0", "-thour", "-date", "-col8", "-dt2.5", "-quiet", "f"});
   EXPECT_EQ(-1, p.status);
-  EXPECT_TRUE(p.opt.batch && p.opt.zeroEnd && p.opt.hours && p.opt.datedRows);
+  EXPECT_TRUE(p.opt.batch && p.opt.zeroEnd && p.opt.hours && p.opt.datedRows && p.opt.quiet);
   EXPECT_EQ(InputKind::Rows, p.opt.input);
   EXPECT_EQ(8, p.opt.columnLimit);
   EXPECT_EQ(2.5f, p.opt.rorbStep);
   EXPECT_EQ(std::vector<std::string>{"f"}, p.opt.files);
+}
+
+// Which table name each argument takes under the leading-letters rule. The
+// rows for the original switches must never change: a new name placed before
+// one of them, or one that an old name begins, would take its arguments.
+TEST(CommandLine, SwitchNamesTakeTheArgumentsTheyBegin) {
+  const struct {
+    const char* rest;  // the argument after its prefix
+    const char* name;  // the switch it matches; "" for none
+  } cases[] = {
+      {"s0", "s0"},
+      {"S0x", "s0"},
+      {"e0", "e0"},
+      {"mr", "mr"},
+      {"mw", "mw"},
+      {"b", "b"},
+      {"Batch", "b"},
+      {"dt5", "dt"},
+      {"thour", "thour"},
+      {"col8", "col"},
+      {"csv", "csv"},
+      {"ts1", "ts1"},
+      {"ts2", "ts2"},
+      {"durna", "durna"},
+      {"rafts", "rafts"},
+      {"rorb", "rorb"},
+      {"row", "row"},
+      {"rows", "row"},
+      {"urbs", "urbs"},
+      {"wbnm", "wbnm"},
+      {"xp", "xp"},
+      {"date", "date"},
+      {"bquiet", "b"},
+      {"rows-help", "row"},
+      {"help", "help"},
+      {"HELP", "help"},
+      {"-help", "-help"},
+      {"?", "?"},
+      {"-version", "-version"},
+      {"quiet", "quiet"},
+      {"Quiet", "quiet"},  // and what still matches nothing:
+      {"", ""},
+      {"zzz", ""},
+      {"ubrs", ""},
+      {"-urbs", ""},
+      {"cvs", ""},
+      {"h", ""},
+      {"q", ""},
+      {"version", ""},
+      {"-v", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.name, matchedSwitchName(c.rest)) << c.rest;
+}
+
+TEST(CommandLine, HelpAliasesShowTheHelpAndEndWithoutWaiting) {
+  for (const char* alias : {"--help", "-help", "-?", "/?", "-HELP"}) {
+    Parsed p = parse({"-b", alias, "Q100_Meta.out"});
+    EXPECT_EQ(0, p.status) << alias;
+    EXPECT_EQ(kBanner + kHelpText, p.console) << alias;
+  }
+  // An error still shows the help with the wait, and fails.
+  Parsed p = parse({"--help", "-mr", "-rafts"});
+  EXPECT_EQ(1, p.status);
+  EXPECT_TRUE(p.console.ends_with(std::string(kHelpText) + "Press Enter to Close\n"));
+}
+
+TEST(CommandLine, VersionIsOneLineWithoutTheBanner) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--version"}, {"-b", "f", "--VERSION", "--help"}}) {
+    Parsed p = parse(args);
+    EXPECT_EQ(0, p.status);
+    EXPECT_EQ("quorvet Build 2019-02-AA\n", p.console);
+  }
+  // The file of event names after -mr is never a switch.
+  Parsed p = parse({"-rafts", "-mr", "--version", "f"});
+  EXPECT_TRUE(p.console.starts_with(kBanner + "\nERROR - Text file containing event names"));
+}
+
+TEST(CommandLine, UnknownSwitchesAreNamedAndIgnored) {
+  Parsed p = parse({"-ubrs", "--urbs", "-", "-rafts", "f"});
+  EXPECT_EQ(-1, p.status);
+  EXPECT_EQ(InputKind::Rafts, p.opt.input);
+  EXPECT_EQ(kBanner +
+                "WARNING - Switch -ubrs is not known and was ignored.\n"
+                "WARNING - Switch --urbs is not known and was ignored.\n"
+                "WARNING - Switch - is not known and was ignored.\n",
+            p.console);
 }
 
 TEST(CommandLine, LastInputKindAndOutputFormWin) {

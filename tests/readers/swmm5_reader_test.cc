@@ -276,7 +276,7 @@ struct Converted {
 void convert(Converted& c, const std::string& sample, std::vector<std::string> args,
              const std::string& table) {
   fs::copy_file(kSamples / sample, fs::path(c.dir.path()) / sample);
-  args.insert(args.begin(), {"quorvet", "-xp", "-b"});
+  args.insert(args.begin(), {"-xp", "-b"});
   args.push_back(sample);
   c.run = testing::runProgram(c.dir.path(), args);
   std::istringstream text(c.dir.read(table));
