@@ -42,7 +42,9 @@ enum class Switch {
   Urbs,
   Wbnm,
   Xp,
-  Date
+  Date,
+  Ensemble,
+  Report
 };
 
 struct SwitchName {
@@ -51,6 +53,7 @@ struct SwitchName {
 };
 
 // Taken in this order; the first name that the argument begins with wins.
+// clang-format off
 constexpr SwitchName kSwitches[] = {
     {"s0", Switch::S0},       {"e0", Switch::E0},     {"mr", Switch::Mr},
     {"mw", Switch::Mw},       {"b", Switch::B},       {"dt", Switch::Dt},
@@ -59,7 +62,9 @@ constexpr SwitchName kSwitches[] = {
     {"rafts", Switch::Rafts}, {"rorb", Switch::Rorb}, {"row", Switch::Row},
     {"urbs", Switch::Urbs},   {"wbnm", Switch::Wbnm}, {"xp", Switch::Xp},
     {"date", Switch::Date},
+    {"ensemble", Switch::Ensemble}, {"report", Switch::Report},
 };
+// clang-format on
 
 void writeHelp(Console& console) {
   std::string_view text = kHelpText;
@@ -210,6 +215,12 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
         case Switch::Date:
           opt.datedRows = true;
           break;
+        case Switch::Ensemble:
+          opt.ensemble = true;
+          break;
+        case Switch::Report:
+          opt.report = true;
+          break;
       }
       break;
     }
@@ -233,6 +244,15 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
     console.line(
         "ERROR - -mw switch compatible with WBNM results only. Check input switches and result "
         "files");
+    console.line(" ");
+    help = error = true;
+  }
+  // Ensembles are the groups' peaks: files of several events and row blocks
+  // have none.
+  if ((opt.ensemble || opt.report) && (opt.multiEvent || opt.input == InputKind::Rows)) {
+    console.line(
+        "ERROR - -ensemble and -report need the peaks of wildcard groups: not with -mw, -mr or "
+        "-rows");
     console.line(" ");
     help = error = true;
   }

@@ -22,6 +22,8 @@ struct Options {
   bool multiRafts = false;         // -mr
   bool multiWbnm = false;          // -mw
   bool multiEvent = false;         // -mr or -mw
+  bool ensemble = false;           // -ensemble: statistics of each group's peaks
+  bool report = false;             // -report: quorvet_report.html
   std::string eventFile;           // the -mr file of event names
   std::vector<std::string> files;  // the file arguments, in order
   std::string lastArgument;        // the last command-line argument

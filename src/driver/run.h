@@ -2,15 +2,18 @@
 // driver. Each stage below the driver is handed only the parts it uses.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "driver/options.h"
 #include "readers/rafts_reader.h"
+#include "store/ensemble_statistics.h"
 #include "store/locations.h"
 #include "store/series_store.h"
 #include "support/console.h"
 #include "support/units.h"
+#include "writers/html_report.h"
 
 namespace quorvet {
 
@@ -33,6 +36,14 @@ struct Run {
   /// Series per .csv block: -col, or else the first conversion's series
   /// count, which then holds for the rest of the run.
   int csvColumnLimit = 0;
+
+  /// -ensemble, -report: each file's peak at each location, for the group
+  /// under way.
+  GroupPeaks groupPeaks;
+  /// -ensemble without -report: the statistics of the finished groups (the
+  /// report keeps its own).
+  std::vector<GroupEnsemble> ensembles;
+  std::unique_ptr<HtmlReport> report;  // -report
 };
 
 }  // namespace quorvet
