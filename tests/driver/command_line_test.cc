@@ -58,6 +58,18 @@ TEST(CommandLine, SwitchPrefixesAndAbbreviations) {
   EXPECT_EQ(std::vector<std::string>{"f"}, p.opt.files);
 }
 
+TEST(CommandLine, EnsembleAndReportKeepTheLeadingLettersOfOtherSwitches) {
+  Parsed p = parse({"-Ensemble", "/REPORT", "-rows", "-rorb", "-rafts", "-e0", "f"});
+  EXPECT_TRUE(p.opt.ensemble && p.opt.report && p.opt.zeroEnd);
+  EXPECT_EQ(InputKind::Rafts, p.opt.input);
+  // Only the whole names select them; "-e0x" is still -e0.
+  p = parse({"-ens", "-rep", "-e0x", "-rows", "f"});
+  EXPECT_FALSE(p.opt.ensemble || p.opt.report);
+  EXPECT_TRUE(p.opt.zeroEnd);
+  EXPECT_EQ(InputKind::Rows, p.opt.input);
+  EXPECT_EQ(-1, p.status);
+}
+
 TEST(CommandLine, LastInputKindAndOutputFormWin) {
   EXPECT_EQ(InputKind::Wbnm, parse({"-rafts", "-wbnm", "f"}).opt.input);
   EXPECT_EQ(InputKind::Rafts, parse({"-wbnm", "-rafts", "f"}).opt.input);
@@ -124,6 +136,16 @@ TEST(CommandLine, CombinationErrorsShowHelpAndFail) {
   EXPECT_NE(std::string::npos,
             p.console.find("not currently supported with the -mr switch enabled\n \n"));
   EXPECT_NE(std::string::npos, p.console.find("-mw switch compatible with WBNM results only"));
+
+  // Files of several events and row blocks have no group peaks to compare.
+  for (const char* kind : {"-mw", "-rows"}) {
+    p = parse({kind, "-report", "a"});
+    EXPECT_EQ(1, p.status) << kind;
+    EXPECT_NE(std::string::npos,
+              p.console.find("\nERROR - -ensemble and -report need the peaks of wildcard groups: "
+                             "not with -mw, -mr or -rows\n \n"))
+        << kind;
+  }
 
   p = parse({"-rafts", "-mr", "no_such_events.txt", "a"});
   EXPECT_NE(std::string::npos,
