@@ -48,7 +48,9 @@ enum class Switch {
   Links,
   Help,
   Version,
-  Quiet
+  Quiet,
+  Ensemble,
+  Report
 };
 
 struct SwitchName {
@@ -87,6 +89,8 @@ constexpr SwitchName kSwitches[] = {
     {"?", Switch::Help},
     {"-version", Switch::Version},
     {"quiet", Switch::Quiet},
+    {"ensemble", Switch::Ensemble},
+    {"report", Switch::Report},
 };
 
 const SwitchName* findSwitch(std::string_view rest) {
@@ -288,6 +292,12 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
       case Switch::Links:
         opt.swmm5Objects = Swmm5Kind::Link;
         break;
+      case Switch::Ensemble:
+        opt.ensemble = true;
+        break;
+      case Switch::Report:
+        opt.report = true;
+        break;
       case Switch::Help:
         helpAsked = true;
         break;
@@ -317,6 +327,15 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
     console.line(
         "ERROR - -mw switch compatible with WBNM results only. Check input switches and result "
         "files");
+    console.line(" ");
+    help = error = true;
+  }
+  // Ensembles are the groups' peaks: files of several events and row blocks
+  // have none.
+  if ((opt.ensemble || opt.report) && (opt.multiEvent || opt.input == InputKind::Rows)) {
+    console.line(
+        "ERROR - -ensemble and -report need the peaks of wildcard groups: not with -mw, -mr or "
+        "-rows");
     console.line(" ");
     help = error = true;
   }

@@ -28,6 +28,8 @@ struct Options {
   bool multiWbnm = false;          // -mw
   bool multiEvent = false;         // -mr or -mw
   bool quiet = false;              // -quiet: only warnings, errors and the end
+  bool ensemble = false;           // -ensemble: statistics of each group's peaks
+  bool report = false;             // -report: quorvet_report.html
   std::string eventFile;           // the -mr file of event names
   std::vector<std::string> files;  // the file arguments, in order
   std::string lastArgument;        // the last command-line argument

@@ -4,16 +4,19 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "driver/options.h"
 #include "readers/rafts_reader.h"
 #include "readers/wbnm_reader.h"
+#include "store/ensemble_statistics.h"
 #include "store/locations.h"
 #include "store/series_store.h"
 #include "support/console.h"
 #include "support/units.h"
+#include "writers/html_report.h"
 
 namespace quorvet {
 
@@ -47,6 +50,14 @@ struct Run {
   /// count, which then holds for the rest of the run.
   int csvColumnLimit = 0;
   std::vector<WrittenTable> tables;
+
+  /// -ensemble, -report: each file's peak at each location, for the group
+  /// under way.
+  GroupPeaks groupPeaks;
+  /// -ensemble without -report: the statistics of the finished groups (the
+  /// report keeps its own).
+  std::vector<GroupEnsemble> ensembles;
+  std::unique_ptr<HtmlReport> report;  // -report
 };
 
 }  // namespace quorvet

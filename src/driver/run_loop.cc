@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 
 #include "driver/command_line.h"
 #include "driver/conversion.h"
@@ -17,11 +18,14 @@
 #include "support/byte_source.h"
 #include "support/file_names.h"
 #include "support/text.h"
+#include "writers/ensemble_summary.h"
 #include "writers/peak_summary.h"
 
 namespace quorvet {
 
 namespace {
+
+constexpr const char* kReportName = "quorvet_report.html";
 
 // The output files of every event of one input.
 struct OutputNames {
@@ -165,6 +169,7 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
     throw ConversionError("ERROR - More than " + std::to_string(kMaxFiles) +
                           " input files in one run; convert them in several runs.");
   run.fileNames.push_back(std::string(cut(baseName(matched), 40)));
+  if (opt.ensemble || opt.report) run.groupPeaks.files.push_back(run.fileNames.back());
   run.inputName = matched;
 
   run.console.dropHeld();
@@ -247,12 +252,72 @@ void writeGroupSummary(Run& run, const std::string& pattern, const std::string& 
   run.units.close(unit);
 }
 
+std::vector<std::string> locationNames(const LocationTable& locations) {
+  std::vector<std::string> names;
+  names.reserve(static_cast<size_t>(locations.count()));
+  for (int k = 1; k <= locations.count(); ++k) names.push_back(locations.name(k));
+  return names;
+}
+
+void writeText(Run& run, const std::string& name, const std::string& text) {
+  int unit = run.units.openOutput(name);
+  OutputFile& out = run.units.output(unit);
+  out.buffer() += text;
+  run.units.close(unit);
+}
+
+// The statistics of the group just converted, and with -ensemble its summary
+// beside the group summary.
+void finishEnsemble(Run& run, const std::string& pattern, const std::string& firstFile) {
+  const GroupEnsemble* ensemble = nullptr;
+  if (run.report) {
+    run.report->finishGroup(std::move(run.groupPeaks));
+    ensemble = &run.report->ensembles().back();
+  } else {
+    run.ensembles.push_back(computeEnsemble(run.groupPeaks));
+    ensemble = &run.ensembles.back();
+  }
+  run.groupPeaks = GroupPeaks{};
+  if (!run.options.ensemble) return;
+  std::string text;
+  appendEnsembleSummary(text, locationNames(run.locations), *ensemble);
+  writeText(run, ensembleSummaryName(pattern, firstFile), text);
+}
+
+// After the last group: the critical summary and the report.
+void finishRun(Run& run) {
+  const std::span<const GroupEnsemble> groups =
+      run.report ? run.report->ensembles() : std::span<const GroupEnsemble>(run.ensembles);
+  if (run.options.ensemble && !groups.empty()) {
+    std::string text;
+    appendCriticalSummary(text, locationNames(run.locations), groups);
+    writeText(run, kCriticalSummaryName, text);
+  }
+  if (run.report) {
+    std::string page;
+    run.report->appendHtml(page, locationNames(run.locations));
+    writeText(run, kReportName, page);
+  }
+}
+
+std::string reportTitle(const Options& options) {
+  std::string title = "quorvet:";
+  for (const std::string& file : options.files) {
+    title.push_back(' ');
+    title += rtrim(file);
+  }
+  return title;
+}
+
 void runGroups(Run& run) {
   const Options& opt = run.options;
   if (opt.files.empty()) run.console.warn("WARNING - No input file was named: nothing to convert.");
+  if (opt.report) run.report = std::make_unique<HtmlReport>(reportTitle(opt));
   for (size_t g = 0; g < opt.files.size(); ++g) {
     run.group = static_cast<int>(g) + 1;
     const std::string pattern(rtrim(opt.files[g]));
+    run.groupPeaks = GroupPeaks{};
+    run.groupPeaks.label = pattern;
     const SearchResult found = searchFiles(pattern);
     std::string firstFile;
     bool converted = false;
@@ -281,9 +346,12 @@ void runGroups(Run& run) {
       run.console.warn("WARNING - No file matches " + pattern + ".");
     }
     // A group that matched nothing has no peaks to report.
-    if (converted && !opt.multiEvent && opt.input != InputKind::Rows)
+    if (converted && !opt.multiEvent && opt.input != InputKind::Rows) {
       writeGroupSummary(run, pattern, firstFile);
+      if (opt.ensemble || opt.report) finishEnsemble(run, pattern, firstFile);
+    }
   }
+  finishRun(run);
   run.console.dropHeld();
   run.console.keepPara("Finished.");
 }

@@ -95,7 +95,11 @@ TEST(CommandLine, SwitchNamesTakeTheArgumentsTheyBegin) {
       {"?", "?"},
       {"-version", "-version"},
       {"quiet", "quiet"},
-      {"Quiet", "quiet"},  // and what still matches nothing:
+      {"Quiet", "quiet"},
+      {"ensemble", "ensemble"},
+      {"report", "report"},
+      {"subcatchments", "subcatchments"},
+      {"links", "links"},  // and what still matches nothing:
       {"", ""},
       {"zzz", ""},
       {"ubrs", ""},
@@ -142,6 +146,18 @@ TEST(CommandLine, UnknownSwitchesAreNamedAndIgnored) {
                 "WARNING - Switch --urbs is not known and was ignored.\n"
                 "WARNING - Switch - is not known and was ignored.\n",
             p.console);
+}
+
+TEST(CommandLine, EnsembleAndReportKeepTheLeadingLettersOfOtherSwitches) {
+  Parsed p = parse({"-Ensemble", "/REPORT", "-rows", "-rorb", "-rafts", "-e0", "f"});
+  EXPECT_TRUE(p.opt.ensemble && p.opt.report && p.opt.zeroEnd);
+  EXPECT_EQ(InputKind::Rafts, p.opt.input);
+  // Only the whole names select them; "-e0x" is still -e0.
+  p = parse({"-ens", "-rep", "-e0x", "-rows", "f"});
+  EXPECT_FALSE(p.opt.ensemble || p.opt.report);
+  EXPECT_TRUE(p.opt.zeroEnd);
+  EXPECT_EQ(InputKind::Rows, p.opt.input);
+  EXPECT_EQ(-1, p.status);
 }
 
 TEST(CommandLine, LastInputKindAndOutputFormWin) {
@@ -214,6 +230,16 @@ TEST(CommandLine, CombinationErrorsShowHelpAndFail) {
   EXPECT_NE(std::string::npos,
             p.console.find("not currently supported with the -mr switch enabled\n \n"));
   EXPECT_NE(std::string::npos, p.console.find("-mw switch compatible with WBNM results only"));
+
+  // Files of several events and row blocks have no group peaks to compare.
+  for (const char* kind : {"-mw", "-rows"}) {
+    p = parse({kind, "-report", "a"});
+    EXPECT_EQ(1, p.status) << kind;
+    EXPECT_NE(std::string::npos,
+              p.console.find("\nERROR - -ensemble and -report need the peaks of wildcard groups: "
+                             "not with -mw, -mr or -rows\n \n"))
+        << kind;
+  }
 
   p = parse({"-rafts", "-mr", "no_such_events.txt", "a"});
   EXPECT_NE(std::string::npos,
