@@ -2,6 +2,7 @@
 //
 //   quorvet_gen urbs  FILE LOCATIONS ROWS
 //   quorvet_gen xp    FILE NODES STEPS [LAYOUT]     LAYOUT 1 (default) or 2
+//   quorvet_gen swmm5 FILE NODES PERIODS           EPA SWMM 5.1 output
 //   quorvet_gen wbnm  FILE HYDROGRAPHS STEPS
 //   quorvet_gen rafts FILE HYDROGRAPHS VALUES
 //   quorvet_gen wbnm-many FOLDER FILES HYDROGRAPHS STEPS
@@ -225,6 +226,64 @@ void wbnmFile(const std::string& path, int hydrographs, int steps, int seed) {
   o.line("#####END_PEAK_SUMMARY#################################################################");
 }
 
+// EPA SWMM 5.1.011 output, shaped like a drainage network: NODES nodes,
+// NODES - 1 links and NODES / 4 subcatchments, no pollutants; 8, 6 and 5
+// variables per object and 15 for the system, a 60 s report step. The node
+// total inflow (the series read by default) follows the hydrograph shape;
+// the other variables are small multiples of it.
+void swmm5(const std::string& path, int nodes, int periods) {
+  constexpr int32_t kMagic = 516114522;
+  const int subcatchments = nodes / 4;
+  const int links = nodes > 0 ? nodes - 1 : 0;
+  const int32_t variables[] = {8, 6, 5, 15};
+  Out o(path);
+  o.raw(kMagic);
+  for (int32_t v : {51011, 0, subcatchments, nodes, links, 0}) o.raw(v);
+  // Positions are counted as the parts are written.
+  int64_t written = 28;
+  auto name = [&](const std::string& n) {
+    o.raw(static_cast<int32_t>(n.size()));
+    o.text(n);
+    written += 4 + static_cast<int64_t>(n.size());
+  };
+  for (int i = 1; i <= subcatchments; ++i) name(numbered("S", i, 5));
+  for (int i = 1; i <= nodes; ++i) name(numbered("J", i, 5));
+  for (int i = 1; i <= links; ++i) name(numbered("C", i, 5));
+  const auto propertiesAt = static_cast<int32_t>(written);
+  const int counts[] = {subcatchments, nodes, links};
+  const int propertyCounts[] = {1, 3, 5};
+  for (int kind = 0; kind < 3; ++kind) {
+    o.raw(static_cast<int32_t>(propertyCounts[kind]));
+    for (int32_t c = 0; c < propertyCounts[kind]; ++c) o.raw(c);
+    for (int i = 0; i < counts[kind]; ++i)
+      for (int c = 0; c < propertyCounts[kind]; ++c) o.raw(static_cast<float>(c));
+    written += 4 + 4 * propertyCounts[kind] * (1 + int64_t{counts[kind]});
+  }
+  for (int32_t count : variables) {
+    o.raw(count);
+    for (int32_t code = 0; code < count; ++code) o.raw(code);
+    written += 4 + 4 * int64_t{count};
+  }
+  const double start = 40179.0;  // 2010-01-01
+  o.raw(start);
+  o.raw(int32_t{60});
+  written += 12;
+  const auto resultsAt = static_cast<int32_t>(written);
+  for (int k = 1; k <= periods; ++k) {
+    o.raw(start + k * 60.0 / 86400.0);
+    for (int kind = 0; kind < 3; ++kind)
+      for (int i = 1; i <= counts[kind]; ++i) {
+        const float q = static_cast<float>(flow(kind * 100000 + i, k - 1, periods));
+        for (int v = 0; v < variables[kind]; ++v)
+          o.raw(kind == 1 && v == 4 ? q : q * 0.01f * static_cast<float>(v + 1));
+      }
+    for (int v = 0; v < variables[3]; ++v) o.raw(static_cast<float>(v));
+    o.maybeFlush();
+  }
+  for (int32_t v : {int32_t{28}, propertiesAt, resultsAt, static_cast<int32_t>(periods), 0, kMagic})
+    o.raw(v);
+}
+
 // XP-RAFTS .tot: a header, then per hydrograph a name line and its values
 // five to a line. Field widths cycle through 12, 16 and 20 characters so
 // that every width is read.
@@ -259,6 +318,8 @@ int main(int argc, char** argv) {
     urbs(argv[2], arg(argv, 3), arg(argv, 4));
   } else if (kind == "xp" && (argc == 5 || argc == 6)) {
     xp(argv[2], arg(argv, 3), arg(argv, 4), argc == 6 ? arg(argv, 5) : 1);
+  } else if (kind == "swmm5" && argc == 5) {
+    swmm5(argv[2], arg(argv, 3), arg(argv, 4));
   } else if (kind == "wbnm" && argc == 5) {
     wbnmFile(argv[2], arg(argv, 3), arg(argv, 4), 0);
   } else if (kind == "rafts" && argc == 5) {
@@ -272,6 +333,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: quorvet_gen urbs FILE LOCATIONS ROWS\n"
                  "       quorvet_gen xp FILE NODES STEPS [LAYOUT]\n"
+                 "       quorvet_gen swmm5 FILE NODES PERIODS\n"
                  "       quorvet_gen wbnm FILE HYDROGRAPHS STEPS\n"
                  "       quorvet_gen rafts FILE HYDROGRAPHS VALUES\n"
                  "       quorvet_gen wbnm-many FOLDER FILES HYDROGRAPHS STEPS\n");

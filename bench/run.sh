@@ -64,9 +64,10 @@ mkdir -p "$in"
 # Sizes: locations/hydrographs/nodes x rows/steps/values.
 if [ "$quick" = 1 ]; then
   urbs=(100 500) xp=(200 500) wbnm=(50 200) rafts=(200 200) many=(30 20 200) big=(1000 1000)
+  swmm5=(200 500)
 else
   urbs=(1000 5000) xp=(2000 5000) wbnm=(500 2000) rafts=(2000 2000) many=(300 20 200)
-  big=(10000 10000)
+  big=(10000 10000) swmm5=(2000 5000)
 fi
 
 # Each input is generated once per size; a stamp names the size it holds.
@@ -81,6 +82,7 @@ generate() {  # name, then the generator's arguments
 echo "Generating inputs in $work ..."
 generate urbs urbs "$in/Bench.q" "${urbs[@]}"
 generate xp xp "$in/bench.int" "${xp[@]}" 1
+generate swmm5 swmm5 "$in/bench_swmm5.out" "${swmm5[@]}"
 generate wbnm wbnm "$in/Bench_Meta.out" "${wbnm[@]}"
 generate rafts rafts "$in/Bench.tot" "${rafts[@]}"
 mkdir -p "$in/many"
@@ -145,6 +147,8 @@ workload "URBS ${urbs[0]}x${urbs[1]} -> .csv" "$in/Bench.q" urbs ">=15x pandas" 
   -b -urbs -csv "$in/Bench.q"
 workload "XP layout 1 ${xp[0]}x${xp[1]} -> .ts1" "$in/bench.int" xp ">=8x numpy, <=90 MB" \
   -b -xp "$in/bench.int"
+workload "SWMM 5 ${swmm5[0]}x${swmm5[1]} nodes -> .ts1" "$in/bench_swmm5.out" "" \
+  ">= XP layout 1" -b -xp "$in/bench_swmm5.out"
 workload "WBNM ${wbnm[0]}x${wbnm[1]} -> .ts1" "$in/Bench_Meta.out" wbnm ">=250 MB/s" \
   -b "$in/Bench_Meta.out"
 workload "XP-RAFTS ${rafts[0]}x${rafts[1]} -> .ts1" "$in/Bench.tot" rafts ">=250 MB/s" \
@@ -174,7 +178,7 @@ echo
     }
   }'
 files="${many[0]}"
-best_many=$(printf '%s\n' "${rows[4]}" | cut -d'|' -f4)
+best_many=$(printf '%s\n' "${rows[5]}" | cut -d'|' -f4)
 echo "Many small files: $(awk -v s="$best_many" -v n="$files" 'BEGIN { printf "%.2f", s * 1000 / n }') ms per file, start-up included."
 echo "Machine: $(nproc) cores; load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 

@@ -21,6 +21,7 @@ void durnaReader(const uint8_t* data, size_t size);
 void rowsReader(const uint8_t* data, size_t size);
 void xpFormat(const uint8_t* data, size_t size);
 void xpReader(const uint8_t* data, size_t size);
+void swmm5Reader(const uint8_t* data, size_t size);
 
 struct Target {
   std::string_view name;  // also the folder of its seeds, findings and regressions
@@ -31,7 +32,7 @@ inline constexpr Target kTargets[] = {
     {"list_reader", listReader},   {"number_format", numberFormat}, {"wbnm_reader", wbnmReader},
     {"rafts_reader", raftsReader}, {"rorb_reader", rorbReader},     {"urbs_reader", urbsReader},
     {"durna_reader", durnaReader}, {"rows_reader", rowsReader},     {"xp_format", xpFormat},
-    {"xp_reader", xpReader},
+    {"xp_reader", xpReader},       {"swmm5_reader", swmm5Reader},
 };
 
 }  // namespace quorvet::fuzzing

@@ -20,7 +20,7 @@ CXX=${CXX:-clang++} cmake -S . -B "$build" -DQUORVET_FUZZ=ON -DQUORVET_TESTS=OFF
 cmake --build "$build" -j2 >/dev/null
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(list_reader number_format wbnm_reader rafts_reader
-  rorb_reader urbs_reader durna_reader rows_reader xp_format xp_reader)
+  rorb_reader urbs_reader durna_reader rows_reader xp_format xp_reader swmm5_reader)
 
 # The input switch whose scenario inputs seed a target ("" for WBNM, the
 # default input; "*" for every text input).

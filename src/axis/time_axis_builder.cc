@@ -66,19 +66,31 @@ void addZeroAtEnd(SeriesStore& store, TimeAxis& axis, const AxisOptions& options
   if (!axis.ownRowTimes.empty()) axis.ownRowTimes.push_back(axis.ownRowTimes.back() + axis.step);
 }
 
+// Whether a record's time lies on the regular axis. Float rounding grows
+// with the size of the times (a day is 1440 minutes; ten thousand of them
+// are beyond the float's whole minutes), so the tolerance grows with them.
+bool onAxis(float recordTime, float axisTime) {
+  const float size = std::max(std::fabs(recordTime), std::fabs(axisTime));
+  const float tolerance = std::max(0.005f, size * 1.0e-6f);
+  return std::fabs(recordTime - axisTime) <= tolerance;
+}
+
 // Series that share one time column (XP, URBS) may change their time step
-// part way (60 s while it rains, 600 s when dry). Evenly spaced rows are
-// written on the regular axis; otherwise each row keeps its own time.
+// part way (60 s while it rains, 600 s when dry), or even step back. When
+// every record lies on the regular axis the rows are written there;
+// otherwise every record is a row of its own, in file order, with its own
+// time, so that no record is lost and no row is made up.
 void useOwnRowTimesWhenUneven(const SeriesStore& store, TimeAxis& axis, Console& console,
                               const std::string& fileName) {
   axis.ownRowTimes.clear();
   const std::vector<float>& times = store.sharedTimes;
-  if (axis.rowCount < 1 || times.size() < static_cast<size_t>(axis.rowCount)) return;
-  bool uneven = false;
-  for (int j = 1; j <= axis.rowCount && !uneven; ++j)
-    uneven = !(std::fabs(times[static_cast<size_t>(j - 1)] - axis.time(j)) <= 0.005f);
+  if (axis.rowCount < 1 || times.empty()) return;
+  bool uneven = times.size() > static_cast<size_t>(axis.rowCount);
+  for (size_t i = 0; i < times.size() && !uneven; ++i)
+    uneven = !onAxis(times[i], axis.time(static_cast<int>(i) + 1));
   if (!uneven) return;
-  axis.ownRowTimes.assign(times.begin(), times.begin() + axis.rowCount);
+  axis.ownRowTimes = times;
+  axis.rowCount = static_cast<int>(times.size());
   console.line("WARNING - The time steps of " + fileName +
                " are uneven; each row is written with its own time.");
 }
@@ -111,15 +123,26 @@ void deriveFromSeries(const SeriesStore& store, TimeAxis& axis, const std::strin
                           " span too many minutes to build a time axis.");
   const double steps =
       std::isfinite(span) ? std::round(static_cast<double>(span)) / axis.step : 1e30;
-  if (!(steps < kMaxValues))
-    throw ConversionError("ERROR - The time axis of " + fileName + " would need more than " +
-                          intText(kMaxValues) + " increments (from " + realText(axis.start) +
-                          " to " + realText(axis.end) + " minutes in steps of " +
-                          realText(axis.step) + ").");
+  auto tooManyRows = [&] {
+    return ConversionError("ERROR - The time axis of " + fileName + " would need more than " +
+                           intText(kMaxValues) + " increments (from " + realText(axis.start) +
+                           " to " + realText(axis.end) + " minutes in steps of " +
+                           realText(axis.step) + ").");
+  };
+  if (!(steps < kMaxValues)) throw tooManyRows();
   // Halves away from zero; in double, as a span of few but huge steps can
   // be beyond an int.
   const double rounded = std::round(static_cast<double>(span));
   axis.rowCount = static_cast<int>(static_cast<float>(rounded) / axis.step + 1.0f);
+  // The span rounded to whole minutes, and the count truncated, fall a row
+  // short when the step is not a whole number of minutes (3.75, or 10
+  // printed as 0.1667 hours): add rows until the last one reaches the
+  // latest time, within half a step.
+  const float reach = axis.end - axis.step / 2.0f;
+  while (!(axis.time(axis.rowCount) > reach)) {
+    if (axis.rowCount >= kMaxValues) throw tooManyRows();
+    ++axis.rowCount;
+  }
 }
 
 }  // namespace
@@ -133,11 +156,12 @@ TimeAxis buildTimeAxis(SeriesStore& store, const AxisOptions& options, Console& 
     return axis;
   }
 
-  if (options.fixedStep > 0) {
-    axis.start = options.fixedStep;
-    axis.end = options.fixedStep * static_cast<float>(store.at(1).valueCount);
-    axis.step = options.fixedStep;
-    axis.rowCount = store.at(1).valueCount;
+  if (store.rowStep > 0) {
+    const Series& first = store.at(1);
+    axis.start = first.firstTime;
+    axis.end = first.lastTime;
+    axis.step = store.rowStep;
+    axis.rowCount = first.valueCount;
   } else {
     deriveFromSeries(store, axis, fileName);
   }
@@ -168,6 +192,12 @@ void placeSeries(SeriesStore& store, const TimeAxis& axis, const AxisOptions& op
     if (options.seriesSpanAxis) {
       s.firstRow = 1;
       s.lastRow = axis.rowCount;
+      continue;
+    }
+    if (!axis.ownRowTimes.empty()) {
+      // Rows of their own times: row j is record j of every series.
+      s.firstRow = s.valueCount > 0 ? 1 : 0;
+      s.lastRow = std::min(s.valueCount, axis.rowCount);
       continue;
     }
     int first = 0, last = 0;

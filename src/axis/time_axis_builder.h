@@ -11,10 +11,6 @@
 namespace quorvet {
 
 struct AxisOptions {
-  /// A fixed step in minutes (RORB tables, whose printed times are too
-  /// coarse): row j at j steps, as many rows as the first series has
-  /// values. 0 derives the step from the first series' times instead.
-  float fixedStep = 0;
   /// The series share one time column (XP, URBS): rows may be uneven, and
   /// then each row keeps its own time.
   bool sharedTimeColumn = false;
@@ -28,7 +24,8 @@ struct AxisOptions {
   bool zeroAtEnd = false;    // -e0
 };
 
-/// Derives the axis from the store, reports it on the console and adds the
+/// Derives the axis from the store (in the store's rowStep when the reader
+/// set one: as many rows as the first series has values), reports it on the console and adds the
 /// zero flows to every series. `fileName` names the input in messages.
 /// Throws ConversionError when no axis can be built.
 TimeAxis buildTimeAxis(SeriesStore& store, const AxisOptions& options, Console& console,

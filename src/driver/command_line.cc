@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "driver/help_text.h"
 #include "support/build_info.h"
@@ -40,7 +41,14 @@ enum class Switch {
   Urbs,
   Wbnm,
   Xp,
-  Date
+  Date,
+  Subcatchments,
+  Links,
+  Help,
+  Version,
+  Quiet,
+  Ensemble,
+  Report
 };
 
 struct SwitchName {
@@ -49,23 +57,77 @@ struct SwitchName {
 };
 
 // Taken in this order; the first name that the argument begins with wins.
+// New names go at the end, so that they only take arguments that matched
+// nothing before: "--help" is "-" then "-help". The SWMM 5 object switches
+// begin with no earlier name either.
 constexpr SwitchName kSwitches[] = {
-    {"s0", Switch::S0},       {"e0", Switch::E0},     {"mr", Switch::Mr},
-    {"mw", Switch::Mw},       {"b", Switch::B},       {"dt", Switch::Dt},
-    {"thour", Switch::Thour}, {"col", Switch::Col},   {"csv", Switch::Csv},
-    {"ts1", Switch::Ts1},     {"ts2", Switch::Ts2},   {"durna", Switch::Durna},
-    {"rafts", Switch::Rafts}, {"rorb", Switch::Rorb}, {"row", Switch::Row},
-    {"urbs", Switch::Urbs},   {"wbnm", Switch::Wbnm}, {"xp", Switch::Xp},
+    {"s0", Switch::S0},
+    {"e0", Switch::E0},
+    {"mr", Switch::Mr},
+    {"mw", Switch::Mw},
+    {"b", Switch::B},
+    {"dt", Switch::Dt},
+    {"thour", Switch::Thour},
+    {"col", Switch::Col},
+    {"csv", Switch::Csv},
+    {"ts1", Switch::Ts1},
+    {"ts2", Switch::Ts2},
+    {"durna", Switch::Durna},
+    {"rafts", Switch::Rafts},
+    {"rorb", Switch::Rorb},
+    {"row", Switch::Row},
+    {"urbs", Switch::Urbs},
+    {"wbnm", Switch::Wbnm},
+    {"xp", Switch::Xp},
     {"date", Switch::Date},
+    {"subcatchments", Switch::Subcatchments},
+    {"links", Switch::Links},
+    {"help", Switch::Help},
+    {"-help", Switch::Help},
+    {"?", Switch::Help},
+    {"-version", Switch::Version},
+    {"quiet", Switch::Quiet},
+    {"ensemble", Switch::Ensemble},
+    {"report", Switch::Report},
 };
 
-void writeHelp(Console& console) {
+const SwitchName* findSwitch(std::string_view rest) {
+  for (const SwitchName& s : kSwitches) {
+    const size_t len = std::char_traits<char>::length(s.name);
+    if (sameName(rest.substr(0, std::min(len, rest.size())), s.name)) return &s;
+  }
+  return nullptr;
+}
+
+// An absolute path is a file, not a switch written with a slash.
+bool isAbsolutePath(const std::string& arg) {
+  return arg[0] == '/' && (arg.find('/', 1) != std::string::npos || exists(arg));
+}
+
+// --version answers alone, before the banner, wherever it stands (except as
+// the file named after -mr).
+bool versionAsked(const std::vector<std::string>& args) {
+  bool eventFileNext = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string arg(cut(args[i], kArgumentLength));
+    size_t prefix = 0;
+    if (std::exchange(eventFileNext, false) || !hasSwitchPrefix(arg, prefix) || isAbsolutePath(arg))
+      continue;
+    const SwitchName* s = findSwitch(std::string_view(arg).substr(prefix));
+    if (s && s->which == Switch::Mr) eventFileNext = true;
+    if (s && s->which == Switch::Version) return true;
+  }
+  return false;
+}
+
+void writeHelp(Console& console, bool wait) {
   std::string_view text = kHelpText;
   while (!text.empty()) {
     const size_t nl = text.find('\n');
     console.line(text.substr(0, nl));
     text.remove_prefix(nl + 1);
   }
+  if (!wait) return;
   console.line("Press Enter to Close");
   console.waitForEnter();
 }
@@ -76,6 +138,11 @@ void writeHelp(Console& console) {
 }
 
 }  // namespace
+
+std::string_view matchedSwitchName(std::string_view rest) {
+  const SwitchName* s = findSwitch(rest);
+  return s ? s->name : std::string_view();
+}
 
 bool hasSwitchPrefix(const std::string& arg, size_t& prefixLength) {
   if (arg.empty()) return false;
@@ -96,6 +163,10 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
   Console& console = run.console;
   opt.invocation =
       std::string(rtrim(args.empty() ? std::string_view() : std::string_view(args[0])));
+  if (versionAsked(args)) {
+    console.line(std::string("quorvet ") + kBuildLabel);
+    return 0;
+  }
 
   console.newline();
   console.line(opt.invocation + ":  ");
@@ -103,8 +174,10 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
   console.newline();
 
   bool help = args.size() <= 1;
+  bool helpAsked = false;
   bool error = false;
   bool eventFileNext = false;
+  bool stepGiven = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string arg(cut(args[i], kArgumentLength));
     opt.lastArgument = arg;
@@ -131,85 +204,106 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
       continue;
     }
 
-    // An absolute path is a file, not a switch written with a slash.
-    const bool absolutePath =
-        arg[0] == '/' && (arg.find('/', 1) != std::string::npos || exists(arg));
-    if (!switchLike || absolutePath) {
+    if (!switchLike || isAbsolutePath(arg)) {
       opt.files.push_back(arg);
       continue;
     }
 
     const std::string_view rest = std::string_view(arg).substr(prefix);
-    for (const SwitchName& s : kSwitches) {
-      const size_t len = std::char_traits<char>::length(s.name);
-      if (!sameName(rest.substr(0, std::min(len, rest.size())), s.name)) continue;
-      switch (s.which) {
-        case Switch::S0:
-          opt.zeroStart = true;
-          break;
-        case Switch::E0:
-          opt.zeroEnd = true;
-          break;
-        case Switch::Mr:
-          opt.multiRafts = opt.multiEvent = true;
-          eventFileNext = true;
-          break;
-        case Switch::Mw:
-          opt.multiWbnm = opt.multiEvent = true;
-          break;
-        case Switch::B:
-          opt.batch = true;
-          break;
-        case Switch::Dt: {
-          ListReader list(rest.substr(2));
-          // An increment that is not a finite number cannot build a time axis.
-          if (!list.readReal(opt.rorbStep) || !std::isfinite(opt.rorbStep)) badValue(arg);
-          break;
-        }
-        case Switch::Thour:
-          opt.hours = true;
-          break;
-        case Switch::Col: {
-          ListReader list(rest.substr(3));
-          if (!list.readInt(opt.columnLimit)) badValue(arg);
-          break;
-        }
-        case Switch::Csv:
-          opt.output = OutputForm::Csv;
-          break;
-        case Switch::Ts1:
-          opt.output = OutputForm::Ts1;
-          break;
-        case Switch::Ts2:
-          opt.output = OutputForm::Ts2;
-          break;
-        case Switch::Durna:
-          opt.input = InputKind::Durna;
-          break;
-        case Switch::Rafts:
-          opt.input = InputKind::Rafts;
-          break;
-        case Switch::Rorb:
-          opt.input = InputKind::Rorb;
-          break;
-        case Switch::Row:
-          opt.input = InputKind::Rows;
-          break;
-        case Switch::Urbs:
-          opt.input = InputKind::Urbs;
-          break;
-        case Switch::Wbnm:
-          opt.input = InputKind::Wbnm;
-          opt.output = OutputForm::Ts1;
-          break;
-        case Switch::Xp:
-          opt.input = InputKind::Xp;
-          break;
-        case Switch::Date:
-          opt.datedRows = true;
-          break;
+    const SwitchName* found = findSwitch(rest);
+    if (!found) {
+      // Ignored as ever, but a misspelt input switch would otherwise leave
+      // the run silently reading with the wrong reader.
+      console.warn("WARNING - Switch " + std::string(rtrim(arg)) +
+                   " is not known and was ignored.");
+      continue;
+    }
+    switch (found->which) {
+      case Switch::S0:
+        opt.zeroStart = true;
+        break;
+      case Switch::E0:
+        opt.zeroEnd = true;
+        break;
+      case Switch::Mr:
+        opt.multiRafts = opt.multiEvent = true;
+        eventFileNext = true;
+        break;
+      case Switch::Mw:
+        opt.multiWbnm = opt.multiEvent = true;
+        break;
+      case Switch::B:
+        opt.batch = true;
+        break;
+      case Switch::Dt: {
+        ListReader list(rest.substr(2));
+        // An increment that is not a finite number cannot build a time axis.
+        if (!list.readReal(opt.rorbStep) || !std::isfinite(opt.rorbStep)) badValue(arg);
+        stepGiven = true;
+        break;
       }
-      break;
+      case Switch::Thour:
+        opt.hours = true;
+        break;
+      case Switch::Col: {
+        ListReader list(rest.substr(3));
+        if (!list.readInt(opt.columnLimit)) badValue(arg);
+        break;
+      }
+      case Switch::Csv:
+        opt.output = OutputForm::Csv;
+        break;
+      case Switch::Ts1:
+        opt.output = OutputForm::Ts1;
+        break;
+      case Switch::Ts2:
+        opt.output = OutputForm::Ts2;
+        break;
+      case Switch::Durna:
+        opt.input = InputKind::Durna;
+        break;
+      case Switch::Rafts:
+        opt.input = InputKind::Rafts;
+        break;
+      case Switch::Rorb:
+        opt.input = InputKind::Rorb;
+        break;
+      case Switch::Row:
+        opt.input = InputKind::Rows;
+        break;
+      case Switch::Urbs:
+        opt.input = InputKind::Urbs;
+        break;
+      case Switch::Wbnm:
+        opt.input = InputKind::Wbnm;
+        opt.output = OutputForm::Ts1;
+        break;
+      case Switch::Xp:
+        opt.input = InputKind::Xp;
+        break;
+      case Switch::Date:
+        opt.datedRows = true;
+        break;
+      case Switch::Subcatchments:
+        opt.swmm5Objects = Swmm5Kind::Subcatchment;
+        break;
+      case Switch::Links:
+        opt.swmm5Objects = Swmm5Kind::Link;
+        break;
+      case Switch::Ensemble:
+        opt.ensemble = true;
+        break;
+      case Switch::Report:
+        opt.report = true;
+        break;
+      case Switch::Help:
+        helpAsked = true;
+        break;
+      case Switch::Version:  // answered before the banner
+        break;
+      case Switch::Quiet:
+        opt.quiet = true;
+        break;
     }
   }
 
@@ -234,15 +328,29 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
     console.line(" ");
     help = error = true;
   }
+  // Ensembles are the groups' peaks: files of several events and row blocks
+  // have none.
+  if ((opt.ensemble || opt.report) && (opt.multiEvent || opt.input == InputKind::Rows)) {
+    console.line(
+        "ERROR - -ensemble and -report need the peaks of wildcard groups: not with -mw, -mr or "
+        "-rows");
+    console.line(" ");
+    help = error = true;
+  }
   if (help) {
-    writeHelp(console);
+    writeHelp(console, true);
     return error ? 1 : 0;
   }
+  if (helpAsked) {
+    // Asked for at a console: no wait for Enter.
+    writeHelp(console, false);
+    return 0;
+  }
 
-  if (opt.input == InputKind::Rorb && !(opt.rorbStep > 0))
+  // Without -dt a RORB file's step comes from its printed times.
+  if (opt.input == InputKind::Rorb && stepGiven && !(opt.rorbStep > 0))
     throw ConversionError(
-        "ERROR - -dt argument must be specified for -rorb, as time values\n"
-        "        in .out files are not sufficiently accurate to use.\n"
+        "ERROR - -dt must give the time step of -rorb tables in minutes, more than 0.\n"
         "        For example, use -dt5 to specify an increment of 5 minutes.",
         ConversionError::Start::OnCurrentLine);
   if (opt.files.size() > kMaxFileArguments)

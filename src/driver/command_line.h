@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/run.h"
@@ -18,5 +19,10 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
 /// True when `arg` starts with a switch prefix: "-", "/", the byte 0x96 or
 /// the UTF-8 en dash. Sets `prefixLength` to the prefix's length in bytes.
 bool hasSwitchPrefix(const std::string& arg, size_t& prefixLength);
+
+/// The name in the switch table that a switch argument matches, given the
+/// argument without its prefix ("rows" gives "row", "-help" gives "-help"):
+/// the first name that it begins with. Empty when it matches none.
+std::string_view matchedSwitchName(std::string_view rest);
 
 }  // namespace quorvet

@@ -1,5 +1,8 @@
 #include "driver/conversion.h"
 
+#include <algorithm>
+#include <span>
+
 #include "readers/durna_reader.h"
 #include "readers/rafts_reader.h"
 #include "readers/rorb_reader.h"
@@ -21,7 +24,13 @@ void readEvent(Run& run, const EventInput& input, int event) {
                               run.console, run.inputName, options.output == OutputForm::Ts2};
   switch (options.input) {
     case InputKind::Wbnm:
-      readWbnm(*input.lines, context, event);
+      if (options.multiEvent && static_cast<size_t>(event) <= run.wbnmEvents.size())
+        readWbnm(*input.lines, context, run.wbnmEvents[static_cast<size_t>(event - 1)]);
+      else {
+        WbnmEvent storm;
+        storm.storm = event;
+        readWbnm(*input.lines, context, storm);
+      }
       break;
     case InputKind::Rafts: {
       const RaftsStorm* storm =
@@ -42,7 +51,7 @@ void readEvent(Run& run, const EventInput& input, int event) {
       readRows(*input.lines, context);
       break;
     case InputKind::Xp:
-      readXp(*input.bytes, context);
+      readXp(*input.bytes, context, options.swmm5Objects);
       break;
   }
 }
@@ -50,7 +59,6 @@ void readEvent(Run& run, const EventInput& input, int event) {
 AxisOptions axisOptions(const Options& options) {
   const InputKind kind = options.input;
   AxisOptions axis;
-  if (kind == InputKind::Rorb) axis.fixedStep = options.rorbStep;
   axis.sharedTimeColumn = kind == InputKind::Xp || kind == InputKind::Urbs;
   axis.seriesSpanAxis = kind == InputKind::Rorb || kind == InputKind::Urbs;
   axis.hourTimesCountValues = kind == InputKind::Rows;
@@ -78,15 +86,57 @@ void writeTables(Run& run, const TimeAxis& axis, OutputFile& main, OutputFile* l
   }
 }
 
+void recordFilePeaks(Run& run) {
+  const int file = static_cast<int>(run.groupPeaks.files.size()) - 1;
+  for (int n = 1; n <= run.store.seriesCount(); ++n) {
+    const Series& s = run.store.at(n);
+    const int k = run.locations.find(s.name);
+    const int count = std::min<int>(s.valueCount, static_cast<int>(s.values.size()));
+    // A series that is no location has no place in the group summary either.
+    if (k == 0 || count <= 0) continue;
+    double peak = kNoValue;
+    for (int j = 0; j < count; ++j) {
+      const float v = s.values[static_cast<size_t>(j)];
+      if (v == v && (peak != peak || v > peak)) peak = v;
+    }
+    run.groupPeaks.record(static_cast<size_t>(k - 1), file, peak);
+  }
+}
+
+void addReportChart(Run& run, const TimeAxis& axis, const std::string& tableName) {
+  const Options& options = run.options;
+  const bool hours =
+      options.output == OutputForm::Ts2 || (options.output == OutputForm::Csv && options.hours);
+  std::vector<float> times(static_cast<size_t>(std::max(axis.rowCount, 0)));
+  for (int j = 1; j <= axis.rowCount; ++j)
+    times[static_cast<size_t>(j - 1)] = hours ? axis.time(j) / 60.0f : axis.time(j);
+  ChartTable table;
+  table.name = tableName;
+  table.file = static_cast<int>(run.groupPeaks.files.size()) - 1;
+  table.timeUnit = hours ? "hr" : "min";
+  table.times = times;
+  for (int n = 1; n <= run.store.seriesCount(); ++n) {
+    const Series& s = run.store.at(n);
+    if (s.firstRow < 1 || s.lastRow < s.firstRow) continue;
+    const size_t count = std::min(static_cast<size_t>(s.lastRow - s.firstRow + 1), s.values.size());
+    table.series.push_back({s.name, std::span<const float>(s.values.data(), count),
+                            static_cast<size_t>(s.firstRow - 1)});
+  }
+  run.report->addTable(table);
+}
+
 void convertEvent(Run& run, const EventInput& input, int event, OutputFile& main,
                   OutputFile* local) {
   run.console.para("Converting...");
   run.store.startEvent();
   readEvent(run, input, event);
+  // Peaks as read, before the zero flows of -s0 and -e0 are added.
+  if (run.options.ensemble || run.options.report) recordFilePeaks(run);
   const AxisOptions options = axisOptions(run.options);
   const TimeAxis axis = buildTimeAxis(run.store, options, run.console, run.inputName);
   placeSeries(run.store, axis, options);
   writeTables(run, axis, main, local);
+  if (run.report) addReportChart(run, axis, main.name());
 }
 
 }  // namespace quorvet

@@ -26,6 +26,16 @@ AxisOptions axisOptions(const Options& options);
 /// Writes the tables of the run's output form from the store on `axis`.
 void writeTables(Run& run, const TimeAxis& axis, OutputFile& main, OutputFile* local);
 
+/// -ensemble, -report: records the highest value of each series in the
+/// store, as file run.groupPeaks.files.back()'s peak at its location. A
+/// value that is not a number never wins; a series of no other values gives
+/// a peak that is NaN.
+void recordFilePeaks(Run& run);
+
+/// -report: gives the report the table just written, its times in the
+/// table's units.
+void addReportChart(Run& run, const TimeAxis& axis, const std::string& tableName);
+
 /// Converts event `event` (from 1; 1 for a file of one event) of the file
 /// run.inputName: reads it into the store, builds the time axis and writes
 /// the tables to `main` and, for WBNM, `local`.

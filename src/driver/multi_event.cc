@@ -96,9 +96,11 @@ void checkEventNames(const std::vector<std::string>& events, const std::string& 
 void nameEvents(Run& run, LineReader& file, const std::string& name, LineReader* eventFile) {
   run.eventNames.clear();
   run.raftsStorms.clear();
-  if (run.options.input == InputKind::Wbnm)
-    run.eventNames = readWbnmStormNames(file, run.console, name);
-  else
+  run.wbnmEvents.clear();
+  if (run.options.input == InputKind::Wbnm) {
+    run.wbnmEvents = readWbnmEvents(file, run.console, name);
+    for (const WbnmEvent& e : run.wbnmEvents) run.eventNames.push_back(e.name);
+  } else
     setupRafts(run, file, name, eventFile);
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "readers/swmm5_format.h"
+
 namespace quorvet {
 
 enum class InputKind { Wbnm, Rafts, Rorb, Urbs, Xp, Durna, Rows };
@@ -12,16 +14,22 @@ enum class OutputForm { Ts1, Csv, Ts2 };
 struct Options {
   InputKind input = InputKind::Wbnm;
   OutputForm output = OutputForm::Ts1;
-  bool batch = false;              // -b: no wait for Enter at a good end
-  bool zeroStart = false;          // -s0
-  bool zeroEnd = false;            // -e0
-  bool hours = false;              // -thour
-  bool datedRows = false;          // -date
+  bool batch = false;      // -b: no wait for Enter at a good end
+  bool zeroStart = false;  // -s0
+  bool zeroEnd = false;    // -e0
+  bool hours = false;      // -thour
+  bool datedRows = false;  // -date
+  // -subcatchments, -links: the objects whose flows are read from SWMM 5
+  // output (-xp); the nodes' total inflow by default.
+  Swmm5Kind swmm5Objects = Swmm5Kind::Node;
   float rorbStep = -1.0f;          // -dt, minutes
   int columnLimit = 0;             // -col; 0 when not given
   bool multiRafts = false;         // -mr
   bool multiWbnm = false;          // -mw
   bool multiEvent = false;         // -mr or -mw
+  bool quiet = false;              // -quiet: only warnings, errors and the end
+  bool ensemble = false;           // -ensemble: statistics of each group's peaks
+  bool report = false;             // -report: quorvet_report.html
   std::string eventFile;           // the -mr file of event names
   std::vector<std::string> files;  // the file arguments, in order
   std::string lastArgument;        // the last command-line argument

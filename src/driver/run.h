@@ -2,17 +2,29 @@
 // driver. Each stage below the driver is handed only the parts it uses.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "driver/options.h"
 #include "readers/rafts_reader.h"
+#include "readers/wbnm_reader.h"
+#include "store/ensemble_statistics.h"
 #include "store/locations.h"
 #include "store/series_store.h"
 #include "support/console.h"
+#include "support/platform.h"
 #include "support/units.h"
+#include "writers/html_report.h"
 
 namespace quorvet {
+
+/// A table written in this run, and the input it was converted from.
+struct WrittenTable {
+  platform::FileIdentity table;
+  platform::FileIdentity inputFile;
+  std::string input;  // as the run named it
+};
 
 struct Run {
   explicit Run(Console& c) : console(c), units(c) {}
@@ -30,9 +42,19 @@ struct Run {
   /// The events of a file of several events, in file order.
   std::vector<std::string> eventNames;
   std::vector<RaftsStorm> raftsStorms;  // XP-RAFTS storm blocks, one per event
+  std::vector<WbnmEvent> wbnmEvents;    // WBNM storms or runs, one per event
   /// Series per .csv block: -col, or else the first conversion's series
   /// count, which then holds for the rest of the run.
   int csvColumnLimit = 0;
+  std::vector<WrittenTable> tables;
+
+  /// -ensemble, -report: each file's peak at each location, for the group
+  /// under way.
+  GroupPeaks groupPeaks;
+  /// -ensemble without -report: the statistics of the finished groups (the
+  /// report keeps its own).
+  std::vector<GroupEnsemble> ensembles;
+  std::unique_ptr<HtmlReport> report;  // -report
 };
 
 }  // namespace quorvet

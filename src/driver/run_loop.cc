@@ -4,10 +4,12 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 
 #include "driver/command_line.h"
 #include "driver/conversion.h"
 #include "driver/dir_search.h"
+#include "driver/input_kind_guess.h"
 #include "driver/multi_event.h"
 #include "driver/run.h"
 #include "support/build_info.h"
@@ -15,11 +17,14 @@
 #include "support/file_names.h"
 #include "support/platform.h"
 #include "support/text.h"
+#include "writers/ensemble_summary.h"
 #include "writers/peak_summary.h"
 
 namespace quorvet {
 
 namespace {
+
+constexpr const char* kReportName = "quorvet_report.html";
 
 // The output files of every event of one input.
 struct OutputNames {
@@ -42,6 +47,10 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
   const size_t events = multi ? run.eventNames.size() : 1;
   OutputNames names;
   auto event = [&](size_t e) { return std::string(rtrim(run.eventNames[e])); };
+  // WBNM events named by a duration show it in minutes: _120min_tot.ts1.
+  auto minutes = [&](size_t e) {
+    return e < run.wbnmEvents.size() && !run.wbnmEvents[e].nameIsDuration ? "" : "min";
+  };
   auto announce = [&](const char* label, const std::string& name) {
     run.console.line(std::string(label) + name);
   };
@@ -50,8 +59,8 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
     case OutputForm::Ts1:
       if (wbnm && multi) {
         for (size_t e = 0; e < events; ++e) {
-          names.main.push_back(stem + "_" + event(e) + "min_tot.ts1");
-          names.local.push_back(stem + "_" + event(e) + "min_loc.ts1");
+          names.main.push_back(stem + "_" + event(e) + minutes(e) + "_tot.ts1");
+          names.local.push_back(stem + "_" + event(e) + minutes(e) + "_loc.ts1");
           announce("   TS1 Total Hydrographs Output File Based On: ", names.main.back());
           announce("   TS1 Local Hydrographs Output File Based On: ", names.local.back());
         }
@@ -81,8 +90,8 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
     case OutputForm::Csv:
       if (wbnm && multi) {
         for (size_t e = 0; e < events; ++e) {
-          names.main.push_back(stem + "_" + event(e) + "min_tot.csv");
-          names.local.push_back(stem + "_" + event(e) + "min_loc.csv");
+          names.main.push_back(stem + "_" + event(e) + minutes(e) + "_tot.csv");
+          names.local.push_back(stem + "_" + event(e) + minutes(e) + "_loc.csv");
           announce("   CSV Output File: ", names.main.back());
           announce("   CSV Output File: ", names.local.back());
         }
@@ -105,6 +114,48 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
   return names;
 }
 
+// Two different inputs would write the same table: the second is refused
+// before anything of it is written, so that the first one's table stays.
+// The same input named again is simply converted again.
+void refuseTableOfAnotherInput(const Run& run, const std::string& path,
+                               const std::vector<std::string>& outputs) {
+  const platform::FileIdentity input = platform::identityOf(path);
+  if (!input.known) return;  // the opening dialogue deals with it
+  for (const std::string& output : outputs) {
+    const platform::FileIdentity table = platform::identityOf(output);
+    if (!table.known) continue;
+    for (const WrittenTable& w : run.tables)
+      if (w.table == table && !(w.inputFile == input))
+        throw ConversionError("ERROR - " + path + " and " + w.input +
+                              " would both be converted to " + output + "; " + path +
+                              " is not converted, so that the table of " + w.input + " is kept.");
+  }
+}
+
+void noteTableWritten(Run& run, const std::string& path, const std::string& output) {
+  const platform::FileIdentity input = platform::identityOf(path);
+  const platform::FileIdentity table = platform::identityOf(output);
+  if (!input.known || !table.known) return;
+  run.tables.push_back({table, input, path});
+}
+
+// A file that gave no hydrograph was most often read with the wrong input
+// switch: say so, and which switch its first lines point to.
+void warnNoHydrographs(Run& run, const std::string& path, const std::string& matched) {
+  const std::vector<std::string> kinds = kindsFileLooksLike(path);
+  std::string hint = "   Input switch in force: " + std::string(inputSwitchName(run.options.input));
+  if (kinds.empty()) {
+    hint += "; the file begins like none of WBNM, RORB, URBS, XP or SWMM 5 output.";
+  } else {
+    hint += "; the file looks like ";
+    for (size_t k = 0; k < kinds.size(); ++k) hint += (k ? " or " : "") + kinds[k];
+    hint += ".";
+  }
+  run.console.newline();
+  run.console.warn("WARNING - No hydrographs were found in " + std::string(rtrim(matched)) + ".\n" +
+                   hint);
+}
+
 [[noreturn]] void refuseEmpty(const std::string& path) {
   throw ConversionError("ERROR - Input file " + path + " is empty: there is nothing to convert.");
 }
@@ -116,8 +167,10 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
     throw ConversionError("ERROR - More than " + std::to_string(kMaxFiles) +
                           " input files in one run; convert them in several runs.");
   run.fileNames.push_back(std::string(cut(baseName(matched), 40)));
+  if (opt.ensemble || opt.report) run.groupPeaks.files.push_back(run.fileNames.back());
   run.inputName = matched;
 
+  run.console.dropHeld();
   run.console.newline();
   run.console.text(opt.output == OutputForm::Csv   ? "Converting to .csv: "
                    : opt.output == OutputForm::Ts2 ? "Converting to .ts2: "
@@ -131,10 +184,13 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
 
   run.eventNames.clear();
   run.raftsStorms.clear();
+  run.wbnmEvents.clear();
   if (opt.multiEvent) setupEvents(run, path, matched);
   const int events = opt.multiEvent ? static_cast<int>(run.eventNames.size()) : 1;
 
   const OutputNames names = chooseOutputNames(run, std::string(rtrim(matched)));
+  refuseTableOfAnotherInput(run, path, names.main);
+  refuseTableOfAnotherInput(run, path, names.local);
 
   int inUnit = 0;
   EventInput input;
@@ -152,13 +208,17 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
   }
 
   const bool wbnm = opt.input == InputKind::Wbnm;
+  int hydrographs = 0;
   for (int e = 1; e <= events; ++e) {
     int mainUnit = run.units.openOutput(names.main[static_cast<size_t>(e - 1)]);
     int localUnit = wbnm ? run.units.openOutput(names.local[static_cast<size_t>(e - 1)]) : 0;
     convertEvent(run, input, e, run.units.output(mainUnit),
                  wbnm ? &run.units.output(localUnit) : nullptr);
+    hydrographs += run.store.seriesCount();
     run.units.close(mainUnit);
     if (wbnm) run.units.close(localUnit);
+    noteTableWritten(run, path, names.main[static_cast<size_t>(e - 1)]);
+    if (wbnm) noteTableWritten(run, path, names.local[static_cast<size_t>(e - 1)]);
   }
   if (inUnit) run.units.close(inUnit);
   if (opt.multiEvent) {
@@ -168,20 +228,94 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
                       run.units.output(unit));
     run.units.close(unit);
   }
+  if (hydrographs == 0) warnNoHydrographs(run, path, matched);
 }
 
 void writeGroupSummary(Run& run, const std::string& pattern, const std::string& firstFile) {
-  int unit = run.units.openOutput(groupSummaryName(pattern, firstFile));
+  std::string name = groupSummaryName(pattern, firstFile);
+  if (run.units.writtenThisRun(name)) {
+    // An earlier group's summary has this name: keep it, and name this
+    // one with its input's extension, as event summaries are named.
+    std::string other = summaryNameWithExtension(name, std::string(rtrim(firstFile)));
+    const std::string stem = other.substr(0, other.size() - 4);
+    for (int k = 2; other == name || run.units.writtenThisRun(other); ++k)
+      other = stem + "_" + std::to_string(k) + ".csv";
+    run.console.line("   Peak summary " + name + " was written earlier in this run: writing " +
+                     other + " instead.");
+    name = other;
+  }
+  int unit = run.units.openOutput(name);
   writeGroupSummary(run.locations, run.group, groupSummaryNamesFiles(pattern), run.fileNames,
                     run.units.output(unit));
   run.units.close(unit);
 }
 
+std::vector<std::string> locationNames(const LocationTable& locations) {
+  std::vector<std::string> names;
+  names.reserve(static_cast<size_t>(locations.count()));
+  for (int k = 1; k <= locations.count(); ++k) names.push_back(locations.name(k));
+  return names;
+}
+
+void writeText(Run& run, const std::string& name, const std::string& text) {
+  int unit = run.units.openOutput(name);
+  OutputFile& out = run.units.output(unit);
+  out.buffer() += text;
+  run.units.close(unit);
+}
+
+// The statistics of the group just converted, and with -ensemble its summary
+// beside the group summary.
+void finishEnsemble(Run& run, const std::string& pattern, const std::string& firstFile) {
+  const GroupEnsemble* ensemble = nullptr;
+  if (run.report) {
+    run.report->finishGroup(std::move(run.groupPeaks));
+    ensemble = &run.report->ensembles().back();
+  } else {
+    run.ensembles.push_back(computeEnsemble(run.groupPeaks));
+    ensemble = &run.ensembles.back();
+  }
+  run.groupPeaks = GroupPeaks{};
+  if (!run.options.ensemble) return;
+  std::string text;
+  appendEnsembleSummary(text, locationNames(run.locations), *ensemble);
+  writeText(run, ensembleSummaryName(pattern, firstFile), text);
+}
+
+// After the last group: the critical summary and the report.
+void finishRun(Run& run) {
+  const std::span<const GroupEnsemble> groups =
+      run.report ? run.report->ensembles() : std::span<const GroupEnsemble>(run.ensembles);
+  if (run.options.ensemble && !groups.empty()) {
+    std::string text;
+    appendCriticalSummary(text, locationNames(run.locations), groups);
+    writeText(run, kCriticalSummaryName, text);
+  }
+  if (run.report) {
+    std::string page;
+    run.report->appendHtml(page, locationNames(run.locations));
+    writeText(run, kReportName, page);
+  }
+}
+
+std::string reportTitle(const Options& options) {
+  std::string title = "quorvet:";
+  for (const std::string& file : options.files) {
+    title.push_back(' ');
+    title += rtrim(file);
+  }
+  return title;
+}
+
 void runGroups(Run& run) {
   const Options& opt = run.options;
+  if (opt.files.empty()) run.console.warn("WARNING - No input file was named: nothing to convert.");
+  if (opt.report) run.report = std::make_unique<HtmlReport>(reportTitle(opt));
   for (size_t g = 0; g < opt.files.size(); ++g) {
     run.group = static_cast<int>(g) + 1;
     const std::string pattern(rtrim(opt.files[g]));
+    run.groupPeaks = GroupPeaks{};
+    run.groupPeaks.label = pattern;
     const SearchResult found = searchFiles(pattern);
     std::string firstFile;
     bool converted = false;
@@ -202,11 +336,22 @@ void runGroups(Run& run) {
       if (!converted) firstFile = matched;
       converted = true;
     }
+    if (!converted) {
+      // Most often a typing slip or a pattern the shell has changed: the
+      // run goes on with the other arguments, but the status will tell.
+      run.console.dropHeld();
+      run.console.newline();
+      run.console.warn("WARNING - No file matches " + pattern + ".");
+    }
     // A group that matched nothing has no peaks to report.
-    if (converted && !opt.multiEvent && opt.input != InputKind::Rows)
+    if (converted && !opt.multiEvent && opt.input != InputKind::Rows) {
       writeGroupSummary(run, pattern, firstFile);
+      if (opt.ensemble || opt.report) finishEnsemble(run, pattern, firstFile);
+    }
   }
-  run.console.para("Finished.");
+  finishRun(run);
+  run.console.dropHeld();
+  run.console.keepPara("Finished.");
 }
 
 }  // namespace
@@ -219,6 +364,7 @@ int runProgram(const std::vector<std::string>& args, Console& console) {
       return *status;
     }
     run.csvColumnLimit = run.options.columnLimit;
+    console.setQuiet(run.options.quiet);
     runGroups(run);
     run.units.closeAll();
     if (!run.options.batch) {
@@ -233,10 +379,13 @@ int runProgram(const std::vector<std::string>& args, Console& console) {
                          console, run.units);
   }
   console.flush();
-  return 0;
+  // Finished, but something asked for was not done in full: a script must
+  // be able to tell that from a good run.
+  return console.warnings() > 0 ? 2 : 0;
 }
 
 int reportFailure(const ConversionError& error, Console& console, UnitTable& units) {
+  console.showAll();
   if (!error.notice().empty()) {
     console.line(error.notice());
     console.pause();  // nobody to answer: carry on as if Enter was pressed

@@ -12,7 +12,8 @@
 namespace quorvet {
 
 /// Runs the program on `args` (args[0] is the invocation name) and returns
-/// the exit status: 0 on success, 1 after an error.
+/// the exit status: 0 when everything asked for was converted, 2 when the
+/// run finished but wrote a warning (Console::warn), 1 after an error.
 int runProgram(const std::vector<std::string>& args, Console& console);
 
 /// Shows `error` on the console the way the run ends with it, closes every

@@ -7,9 +7,15 @@
 //   (blank or text line)            ends the table
 //
 // Markers are found without regard to case. The line that ends a table is
-// never a heading itself; the next heading is looked for after it. The
-// printed times are too coarse to use: row j stands at j steps of the step
-// the user gives.
+// never a heading itself; the next heading is looked for after it.
+//
+// A row stands at its step number times the time step: RORB 6.4x tables
+// count from step 1, RORB 6.5x tables from step 0 (time 0.00). Step numbers
+// must count up by one. The printed times (hours, usually two decimals) are
+// too coarse to give a step such as 5 minutes (0.08, 0.17, ...), so the
+// step is the one the user gives; without one it is taken from the printed
+// times when every row's time is exactly its step number times a whole
+// number of minutes (0.50, 1.00, 3.00 h steps).
 #pragma once
 
 #include "readers/reader_context.h"
@@ -17,7 +23,8 @@
 
 namespace quorvet {
 
-/// Reads every table; `step` is the time step in minutes.
-void readRorb(LineReader& in, const ReaderContext& context, float step);
+/// Reads every table. `givenStep` is the time step in minutes, or 0 or less
+/// to take it from the printed times. Stores the step in the store's rowStep.
+void readRorb(LineReader& in, const ReaderContext& context, float givenStep);
 
 }  // namespace quorvet

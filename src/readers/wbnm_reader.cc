@@ -1,5 +1,7 @@
 #include "readers/wbnm_reader.h"
 
+#include <algorithm>
+
 #include "support/conversion_error.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
@@ -11,7 +13,8 @@ namespace {
 
 constexpr std::string_view kStormList = "#####START_STORM_BLOCK";
 constexpr std::string_view kHydrographs = "#####START_HYDROGRAPHS_";
-constexpr std::string_view kPeakSummary = "#####START_PEAK_SUMMARY";
+constexpr std::string_view kPeakSummary = "START_PEAK_SUMMARY";
+constexpr std::string_view kRunTag = "::";
 constexpr size_t kNameColumn = 23;  // where the name stands after kHydrographs
 constexpr size_t kEventNameLength = 1000;
 
@@ -19,30 +22,128 @@ bool isMarker(std::string_view line, std::string_view upperMarker) {
   return !line.empty() && line[0] == '#' && containsUpperCase(line, upperMarker);
 }
 
+bool isBlockMarker(std::string_view line) {
+  return isMarker(line, kHydrographs) || isMarker(line, kPeakSummary);
+}
+
 std::string stormMarker(int storm) { return "#####START_STORM#" + intText(storm); }
+
+// The run tag after "::" on a marker line; empty when it has none.
+std::string_view runTagOf(std::string_view text) {
+  const size_t at = text.find(kRunTag);
+  return at == std::string_view::npos ? std::string_view() : trim(text.substr(at + 2));
+}
+
+// A run tag "<storm>-<ARI>-<duration>-<pattern>(<method>" in its fields;
+// `parsed` is false for any other shape.
+struct RunTagFields {
+  bool parsed = false;
+  std::string_view storm, ari, duration, pattern, method;
+};
+
+RunTagFields splitRunTag(std::string_view tag) {
+  RunTagFields f;
+  const size_t open = tag.find('(');
+  std::string_view head = tag.substr(0, open);
+  if (open != std::string_view::npos) {
+    f.method = tag.substr(open + 1);
+    if (!f.method.empty() && f.method.back() == ')') f.method.remove_suffix(1);
+  }
+  std::string_view* fields[] = {&f.storm, &f.ari, &f.duration, &f.pattern};
+  for (size_t i = 0; i < 4; ++i) {
+    const size_t dash = head.find('-');
+    if ((dash == std::string_view::npos) != (i == 3)) return {};
+    *fields[i] = head.substr(0, dash);
+    if (fields[i]->empty()) return {};
+    head = dash == std::string_view::npos ? std::string_view() : head.substr(dash + 1);
+  }
+  f.parsed = true;
+  return f;
+}
+
+bool isWholeNumber(std::string_view text) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool isWord(std::string_view text) {
+  if (text.empty() || text.size() > 20) return false;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
+}
+
+// The short form of each of a storm's run tags that series names carry:
+// the fields that differ between the tags, or the whole tags.
+std::vector<std::string> shortRunNames(const std::vector<std::string>& tags) {
+  std::vector<RunTagFields> fields;
+  bool allParsed = true;
+  for (const std::string& tag : tags) {
+    fields.push_back(splitRunTag(tag));
+    allParsed = allParsed && fields.back().parsed;
+  }
+  std::vector<std::string> out(tags.size());
+  if (allParsed) {
+    auto varies = [&](std::string_view RunTagFields::*field) {
+      for (const RunTagFields& f : fields)
+        if (f.*field != fields[0].*field) return true;
+      return false;
+    };
+    auto add = [&](std::string_view RunTagFields::*field, std::string_view prefix,
+                   std::string_view suffix) {
+      if (!varies(field)) return;
+      for (size_t i = 0; i < tags.size(); ++i) {
+        const std::string_view value = fields[i].*field;
+        const bool number = isWholeNumber(value);
+        if (!out[i].empty()) out[i] += '_';
+        out[i] += std::string(number ? prefix : "") + std::string(value) +
+                  std::string(number ? suffix : "");
+      }
+    };
+    add(&RunTagFields::storm, "s", "");
+    add(&RunTagFields::ari, "", "y");
+    add(&RunTagFields::duration, "", "min");
+    add(&RunTagFields::pattern, "p", "");
+    add(&RunTagFields::method, "", "");
+  }
+  std::vector<std::string> sorted = out;
+  std::sort(sorted.begin(), sorted.end());
+  const bool distinct = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+  if (!allParsed || !distinct || (!out.empty() && out[0].empty())) return tags;
+  return out;
+}
 
 class WbnmReader {
  public:
-  WbnmReader(LineReader& in, const ReaderContext& context, int storm)
-      : in_(in), context_(context), storm_(storm), nextStorm_(stormMarker(storm + 1)) {}
+  WbnmReader(LineReader& in, const ReaderContext& context, const WbnmEvent& event)
+      : in_(in), context_(context), event_(event), nextStorm_(stormMarker(event.storm + 1)) {}
 
   void read() {
-    if (!skipTo(stormMarker(storm_))) return;
-    if (!skipTo(kHydrographs)) return;
+    const bool oneRun = !event_.runTag.empty();
+    if (event_.startsStorm && !skipTo(stormMarker(event_.storm))) return;
+    if (oneRun ? !skipToRun() : !skipTo(kHydrographs)) return;
     std::string_view line;
     while (in_.next(line)) {
+      if (oneRun && isBlockMarker(line) && !inThisRun(line)) {
+        in_.back();
+        return finish();
+      }
       bool more = true;
       if (isMarker(line, kHydrographs)) {
         more = readHydrograph(line);
       } else if (isMarker(line, kPeakSummary)) {
         more = readPeakSummary(line);
       }
-      if (!more) return;  // the file ended inside the block
-      if (isMarker(line, nextStorm_)) {
+      if (!more) return endedInside();
+      // The line that ended a block may start the next storm or run.
+      if (isMarker(line, nextStorm_) || (oneRun && isBlockMarker(line) && !inThisRun(line))) {
         in_.back();
-        return;
+        return finish();
       }
     }
+    endedInside();
   }
 
  private:
@@ -58,6 +159,59 @@ class WbnmReader {
     return false;
   }
 
+  // Reads up to the first block of the run, stopping at the next storm.
+  bool skipToRun() {
+    std::string_view line;
+    while (in_.next(line)) {
+      if (isMarker(line, nextStorm_)) {
+        in_.back();
+        return false;
+      }
+      if (isBlockMarker(line)) {
+        in_.back();
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool inThisRun(std::string_view line) const { return runTagOf(line) == event_.runTag; }
+
+  // The file ended: a hydrograph block or a storm without its peak summary
+  // means the model run, or the copy of its file, was cut short.
+  void endedInside() {
+    std::string what;
+    if (insideHydrograph_)
+      what = "the hydrograph block " + context_.store.at(context_.store.seriesCount()).name;
+    else if (context_.store.seriesCount() > 0 && !peakSummaryRead_)
+      what =
+          "storm " + intText(event_.storm) + ", after its hydrographs and before its peak summary";
+    finish();
+    if (!what.empty())
+      context_.console.warn("WARNING - " + context_.fileName + " ends inside " + what +
+                            ": it may be cut short.");
+  }
+
+  // A storm read whole that holds several runs: each name carries its run.
+  void finish() {
+    SeriesStore& store = context_.store;
+    if (!event_.runTag.empty() || seriesTags_.empty()) return;
+    std::vector<std::string> runs;
+    for (const std::string& tag : seriesTags_)
+      if (!tag.empty() && std::find(runs.begin(), runs.end(), tag) == runs.end())
+        runs.push_back(tag);
+    if (runs.size() < 2) return;
+    const std::vector<std::string> shortNames = shortRunNames(runs);
+    for (int n = 1; n <= store.seriesCount(); ++n) {
+      const std::string& tag = seriesTags_[static_cast<size_t>(n - 1)];
+      if (tag.empty()) continue;
+      const size_t run =
+          static_cast<size_t>(std::find(runs.begin(), runs.end(), tag) - runs.begin());
+      Series& s = store.at(n);
+      s.name = std::string(cut(s.name + "@" + shortNames[run], kNameLength));
+    }
+  }
+
   // `line` holds the block's marker; on return it holds the line that ended
   // the block. Returns false when the file ended instead.
   bool readHydrograph(std::string_view& line) {
@@ -65,9 +219,18 @@ class WbnmReader {
     if (store.seriesCount() >= kMaxSeries)
       throw ConversionError(limitMessage("WBNM", "time-series allowed."));
     Series& s = store.append();
-    s.name = std::string(rtrim(cut(
-        line.size() > kNameColumn ? line.substr(kNameColumn) : std::string_view(), kNameLength)));
+    std::string_view text =
+        line.size() > kNameColumn ? line.substr(kNameColumn) : std::string_view();
+    const size_t tagAt = text.find(kRunTag);
+    const std::string_view tag = runTagOf(text);
+    if (tagAt != std::string_view::npos) text = text.substr(0, tagAt);
+    s.name = std::string(rtrim(cut(text, kNameLength)));
+    if (!tag.empty() || !seriesTags_.empty()) {
+      seriesTags_.resize(static_cast<size_t>(store.seriesCount() - 1));
+      seriesTags_.emplace_back(tag);
+    }
     context_.console.line("...Reading WBNM Hydrograph: " + s.name);
+    insideHydrograph_ = true;
     if (!in_.next(line)) return false;  // the column titles
     float first = 0, last = 0;
     for (;;) {
@@ -92,10 +255,12 @@ class WbnmReader {
     }
     s.firstTime = first;
     s.lastTime = last;
+    insideHydrograph_ = false;
     return true;
   }
 
   bool readPeakSummary(std::string_view& line) {
+    peakSummaryRead_ = true;
     for (int i = 0; i < 6; ++i)
       if (!in_.next(line)) return false;
     for (;;) {
@@ -113,8 +278,12 @@ class WbnmReader {
 
   LineReader& in_;
   const ReaderContext& context_;
-  const int storm_;
+  const WbnmEvent& event_;
   const std::string nextStorm_;
+  bool insideHydrograph_ = false;
+  bool peakSummaryRead_ = false;
+  // The run tag of each series, once one series had a tag.
+  std::vector<std::string> seriesTags_;
 };
 
 // The storm count after the storm-list marker; throws `failure` with the
@@ -151,20 +320,87 @@ std::string eventNameFromTitle(std::string_view title) {
   return std::string(cut(title.substr(from, mins - from), kEventNameLength));
 }
 
-}  // namespace
-
-void readWbnm(LineReader& in, const ReaderContext& context, int storm) {
-  WbnmReader(in, context, storm).read();
+// The run tags of the storm whose marker was just read, in file order, up
+// to the next storm's marker (stepped back onto) or the end of the file.
+std::vector<std::string> readRunTags(LineReader& in, int storm) {
+  const std::string next = stormMarker(storm + 1);
+  std::vector<std::string> tags;
+  std::string_view line;
+  while (in.next(line)) {
+    if (line.empty() || line[0] != '#') continue;
+    if (isMarker(line, next)) {
+      in.back();
+      break;
+    }
+    if (!isBlockMarker(line)) continue;
+    const std::string_view tag = runTagOf(line);
+    if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end())
+      tags.emplace_back(tag);
+  }
+  return tags;
 }
 
-std::vector<std::string> readWbnmStormNames(LineReader& in, Console& console,
-                                            const std::string& fileName) {
+// Runs are named by their duration; where durations repeat, by duration
+// and pattern; where that does not tell them apart, by storm and run.
+void nameRuns(std::vector<WbnmEvent>& events, const std::vector<size_t>& runs) {
+  std::vector<int> level(events.size(), 0);
+  std::vector<int> runNumber(events.size(), 0);
+  for (size_t i = 0, k = 0; i < runs.size(); ++i) {
+    const size_t e = runs[i];
+    k = events[e].startsStorm ? 1 : k + 1;
+    runNumber[e] = static_cast<int>(k);
+  }
+  auto rename = [&](size_t e) {
+    WbnmEvent& ev = events[e];
+    const RunTagFields f = splitRunTag(ev.runTag);
+    const bool duration = f.parsed && isWholeNumber(f.duration);
+    if (level[e] == 0 && duration) {
+      ev.name = std::string(f.duration);
+      ev.nameIsDuration = true;
+    } else if (level[e] <= 1 && duration && isWord(f.pattern)) {
+      level[e] = 1;
+      ev.name = std::string(f.duration) + "min_p" + std::string(f.pattern);
+      ev.nameIsDuration = false;
+    } else if (level[e] == 0 && !ev.name.empty()) {
+      // keeps the storm's own name (its title's, or "storm<n>")
+    } else {
+      level[e] = 2;
+      ev.name = "storm" + intText(ev.storm) + "_run" + intText(runNumber[e]);
+      ev.nameIsDuration = false;
+    }
+  };
+  for (size_t e : runs) rename(e);
+  for (int round = 0; round < 3; ++round) {
+    bool clash = false;
+    for (size_t e : runs) {
+      if (level[e] >= 2) continue;
+      for (size_t other = 0; other < events.size(); ++other) {
+        if (other == e || events[other].name != events[e].name) continue;
+        clash = true;
+        ++level[e];
+        break;
+      }
+    }
+    if (!clash) break;
+    for (size_t e : runs) rename(e);
+  }
+}
+
+}  // namespace
+
+void readWbnm(LineReader& in, const ReaderContext& context, const WbnmEvent& event) {
+  WbnmReader(in, context, event).read();
+}
+
+std::vector<WbnmEvent> readWbnmEvents(LineReader& in, Console& console,
+                                      const std::string& fileName) {
   const int count = readStormCount(in, "Issue with Storm Block in file: " + fileName + " .");
   console.para("A total of " + intText(count) + " storms were identified in the storm block.");
-  // Names are added as their storms are found, so a count that the file
+  // Events are added as their storms are found, so a count that the file
   // does not back up allocates nothing.
   const std::string failure = "\n\nIssue with populating event names within: " + fileName + " .";
-  std::vector<std::string> names;
+  std::vector<WbnmEvent> events;
+  std::vector<size_t> runs;  // the events that are runs of a tagged storm
   std::string_view line;
   for (int i = 1; i <= count; ++i) {
     const std::string marker = stormMarker(i);
@@ -175,12 +411,33 @@ std::vector<std::string> readWbnmStormNames(LineReader& in, Console& console,
     } while (!isMarker(line, marker));
     if (!in.next(line))
       throw ConversionError("ERROR - The file ends after the " + marker + " line." + failure);
-    names.push_back(eventNameFromTitle(line));
+    std::string titleName = eventNameFromTitle(line);
+    const bool named = !rtrim(titleName).empty();
+    if (!named) titleName = "storm" + intText(i);
+    const std::vector<std::string> tags = readRunTags(in, i);
+    if (tags.empty()) {
+      events.push_back({i, "", true, titleName, named});
+      continue;
+    }
+    for (size_t t = 0; t < tags.size(); ++t) {
+      runs.push_back(events.size());
+      events.push_back({i, tags[t], t == 0, titleName, named});
+    }
   }
+  nameRuns(events, runs);
   console.line(" Multiple WBMN Event Names Sucessfully Read:");
-  for (const std::string& name : names)
-    console.para("Duration " + std::string(rtrim(name)) + " mins was identified.");
-  return names;
+  for (const WbnmEvent& e : events) {
+    const std::string name(rtrim(e.name));
+    if (!e.runTag.empty())
+      console.para("Event " + name + " was identified: run " + e.runTag + " of storm " +
+                   intText(e.storm) + ".");
+    else if (e.nameIsDuration)
+      console.para("Duration " + name + " mins was identified.");
+    else
+      console.para("Event " + name + " was identified: storm " + intText(e.storm) +
+                   " has no duration in its title.");
+  }
+  return events;
 }
 
 }  // namespace quorvet

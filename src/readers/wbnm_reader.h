@@ -14,6 +14,23 @@
 //
 // Only lines that begin with "#" are examined for markers; any other "#"
 // line ends a block. Markers are found without regard to case.
+//
+// WBNM 2017 writes a run tag after "::" on its markers, and one storm may
+// hold several runs (a duration spectrum: one run per duration):
+//
+//   #####START_HYDROGRAPHS_SUB1        ::1-100-5-1(DES87)
+//   ##### WBNM - START_PEAK_SUMMARY ##### ::1-100-5-1(DES87)
+//
+// The tag is <storm>-<ARI>-<duration in minutes>-<pattern>(<method>;
+// recorded storms give "1-Historic-Historic-Historic(REC". The series name
+// is the text before "::" without its trailing blanks. A "#" line holding
+// START_PEAK_SUMMARY starts a peak summary, with or without "WBNM - ".
+//
+// When the storm read holds several runs, every series name carries its run
+// as "<name>@<run>": the fields of the tag that differ between the storm's
+// runs, the duration as "<d>min", the pattern as "p<n>", the ARI as "<n>y"
+// (SUB1@5min, SUB1@60min_p3); the whole tag when the fields cannot tell the
+// runs apart. The peaks keep the plain location names.
 #pragma once
 
 #include <string>
@@ -24,14 +41,30 @@
 
 namespace quorvet {
 
-/// Reads storm `storm` (1 for a file of one storm) from where `in` stands,
-/// and stops before the next storm's marker.
-void readWbnm(LineReader& in, const ReaderContext& context, int storm);
+/// One event of a file: a whole storm, or one run of a storm whose markers
+/// carry run tags.
+struct WbnmEvent {
+  int storm = 1;
+  std::string runTag;       // empty: every block of the storm
+  bool startsStorm = true;  // false: the storm's previous run was read just before
+  std::string name;         // names the event's output files
+  /// The name is a duration in minutes: output names add "min" after it.
+  bool nameIsDuration = true;
+};
 
-/// The names of the storms of a file of several storms, from the storm list
-/// and the title of every storm, reading `in` from its start. Writes what it
-/// finds to the console.
-std::vector<std::string> readWbnmStormNames(LineReader& in, Console& console,
-                                            const std::string& fileName);
+/// Reads `event` from where `in` stands, and stops before the next storm's
+/// marker, or before the next run's first marker. Warns when the file ends
+/// inside a hydrograph block, or after the storm's hydrographs but before
+/// its peak summary.
+void readWbnm(LineReader& in, const ReaderContext& context, const WbnmEvent& event);
+
+/// The events of a file read one event per storm or run (-mw), reading `in`
+/// from its start: the storm list and each storm's title and run tags.
+/// Untagged storms are named by the text between "ARI" and "Mins" of their
+/// titles; runs by their duration ("5"), "<d>min_p<pattern>" where durations
+/// repeat, "storm<n>_run<k>" where that does not tell them apart; a storm
+/// with neither is "storm<n>". Writes what it finds to the console.
+std::vector<WbnmEvent> readWbnmEvents(LineReader& in, Console& console,
+                                      const std::string& fileName);
 
 }  // namespace quorvet

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "readers/swmm5_reader.h"
 #include "support/build_info.h"
 #include "support/conversion_error.h"
 #include "support/text.h"
@@ -107,6 +108,25 @@ int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locatio
 
 }  // namespace
 
+void checkXpLimits(int steps, int locations, int maxSteps, int maxLocations) {
+  // What follows the notice when the run ends: the progress line of a
+  // finished read, then the error.
+  const std::string ending =
+      "...Finished Extracting Data\n\n" +
+      (locations > kMaxSeries ? limitMessage("XP Interface", "time-series allowed.")
+                              : std::string("ERROR - Reading XP interface file."));
+  if (steps > maxSteps)
+    throw ConversionError::afterNotice(
+        std::string("ERROR 0130 - Exceeded number of allowable XP interface timesteps - contact ") +
+            supportEmail(),
+        ending);
+  if (locations > maxLocations)
+    throw ConversionError::afterNotice(
+        std::string("ERROR 0131 - Exceeded number of allowable XP interface nodes - contact ") +
+            supportEmail(),
+        ending);
+}
+
 XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store, int maxSteps,
                              int maxLocations) {
   XpExtraction result;
@@ -115,29 +135,15 @@ XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store, int maxSteps
 
   const int count = countSteps(bytes, found.layout, maxSteps);
   result.locations = found.locationCount;
-  // What follows the notice when the run ends: the progress line of a
-  // finished read, then the error.
-  const std::string ending =
-      "...Finished Extracting Data\n\n" +
-      (result.locations > kMaxSeries ? limitMessage("XP Interface", "time-series allowed.")
-                                     : std::string("ERROR - Reading XP interface file."));
-  if (count > maxSteps)
-    throw ConversionError::afterNotice(
-        std::string("ERROR 0130 - Exceeded number of allowable XP interface timesteps - contact ") +
-            supportEmail(),
-        ending);
-  if (result.locations > maxLocations)
-    throw ConversionError::afterNotice(
-        std::string("ERROR 0131 - Exceeded number of allowable XP interface nodes - contact ") +
-            supportEmail(),
-        ending);
+  checkXpLimits(count, result.locations, maxSteps, maxLocations);
   result.steps = count;
   if (result.locations == 0 || count == 0) return result;
   result.steps = readSteps(store, bytes, found.layout, found.locationCount, count);
   return result;
 }
 
-void readXp(ByteSource& bytes, const ReaderContext& context) {
+void readXp(ByteSource& bytes, const ReaderContext& context, Swmm5Kind swmm5Kind) {
+  if (isSwmm5Output(bytes)) return readSwmm5(bytes, context, swmm5Kind);
   context.console.line("...Reading XP Interface Hydrographs");
   SeriesStore& store = context.store;
   const XpExtraction x = extractXpSeries(bytes, store, kMaxValues, kMaxSeries);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "readers/reader_context.h"
+#include "readers/swmm5_format.h"
 #include "readers/xp_format.h"
 #include "support/byte_source.h"
 
@@ -25,6 +26,10 @@ bool areContinuous(const XpStep& previous, const XpStep& next);
 /// single precision.
 float secondsSinceFirstDay(const XpStep& step, int32_t firstDayCode);
 
+/// Throws the errors of a file beyond the limits: more than `maxSteps`
+/// time steps, or more than `maxLocations` locations.
+void checkXpLimits(int steps, int locations, int maxSteps, int maxLocations);
+
 struct XpExtraction {
   int steps = 0;      // records read
   int locations = 0;  // location count of the file
@@ -37,7 +42,8 @@ struct XpExtraction {
 XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store, int maxSteps, int maxLocations);
 
 /// Reads an XP interface file as the run does: the series, their times in
-/// minutes and their peaks.
-void readXp(ByteSource& bytes, const ReaderContext& context);
+/// minutes and their peaks. SWMM 5 output is read too, whatever its name:
+/// the flows of every object of `swmm5Kind` (see swmm5_reader.h).
+void readXp(ByteSource& bytes, const ReaderContext& context, Swmm5Kind swmm5Kind = Swmm5Kind::Node);
 
 }  // namespace quorvet

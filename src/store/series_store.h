@@ -54,11 +54,16 @@ class SeriesStore {
   void startEvent() {
     count_ = 0;
     sharedTimes.clear();
+    rowStep = 0;
   }
 
   /// Times of the rows of a file whose series share one time column (XP,
   /// URBS), in minutes once the reader is done; empty for other files.
   std::vector<float> sharedTimes;
+  /// Minutes between rows when the reader places its rows itself (RORB
+  /// tables, by their step numbers): the axis then runs from the first
+  /// series' first time to its last in this step. 0 for other files.
+  float rowStep = 0;
 
  private:
   std::vector<Series> series_;

@@ -5,20 +5,72 @@
 
 namespace quorvet {
 
-void Console::line(std::string_view text) {
+namespace {
+
+bool alwaysShown(std::string_view text) {
+  const size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return false;
+  text.remove_prefix(start);
+  return text.starts_with("WARNING") || text.starts_with("ERROR");
+}
+
+}  // namespace
+
+void Console::write(std::string_view text) {
   out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void Console::line(std::string_view text) {
+  if (quiet_ && !alwaysShown(text)) {
+    held_.append(text).push_back('\n');
+    return;
+  }
+  write(text);
   out_.put('\n');
 }
 
-void Console::text(std::string_view text) {
-  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+void Console::warn(std::string_view text) {
+  write(text);
+  out_.put('\n');
+  ++warnings_;
 }
 
-void Console::newline() { out_.put('\n'); }
+void Console::text(std::string_view text) {
+  if (quiet_) {
+    held_.append(text);
+    return;
+  }
+  write(text);
+}
+
+void Console::newline() {
+  if (quiet_) {
+    held_.push_back('\n');
+    return;
+  }
+  out_.put('\n');
+}
+
+void Console::keepPara(std::string_view text) {
+  out_.put('\n');
+  write(text);
+  out_.put('\n');
+}
+
+void Console::showHeld() {
+  write(held_);
+  held_.clear();
+}
+
+void Console::showAll() {
+  showHeld();
+  quiet_ = false;
+}
 
 void Console::flush() { out_.flush(); }
 
 bool Console::readLine(std::string& answer) {
+  showHeld();  // a question is never asked unseen
   flush();
   if (inputClosed_ || !std::getline(in_, answer)) {
     inputClosed_ = true;

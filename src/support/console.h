@@ -6,6 +6,12 @@
 //
 // When standard input is closed or exhausted nobody can answer: every wait
 // for Enter returns at once and readLine() reports that no answer came.
+//
+// Quiet mode (-quiet) is for runs over hundreds of files: progress lines
+// are held back and only warnings, errors and what the driver keeps
+// (keepPara) are shown. The lines held since the last dropHeld() are shown
+// after all when the user must answer a question, or when an error ends the
+// run (showAll), so that neither comes without the file it is about.
 #pragma once
 
 #include <iosfwd>
@@ -19,12 +25,10 @@ class Console {
   Console(std::ostream& out, std::istream& in) : out_(out), in_(in) {}
 
   void line(std::string_view text);
-  /// A line that tells the user that something asked for was not done in
-  /// full; the run then ends with status 2 instead of 0.
-  void warn(std::string_view text) {
-    line(text);
-    ++warnings_;
-  }
+  /// A line, or several separated by "\n", that tells the user that
+  /// something asked for was not done in full; the run then ends with
+  /// status 2 instead of 0. Shown in quiet mode too.
+  void warn(std::string_view text);
   int warnings() const { return warnings_; }
   void text(std::string_view text);
   void newline();
@@ -33,6 +37,17 @@ class Console {
     newline();
     line(text);
   }
+  /// A line preceded by an empty line, shown in quiet mode too.
+  void keepPara(std::string_view text);
+
+  /// Holds back progress lines from now on; lines that begin with
+  /// "WARNING" or "ERROR" are still shown.
+  void setQuiet(bool quiet) { quiet_ = quiet; }
+  /// Forgets the lines held back so far (a new file starts).
+  void dropHeld() { held_.clear(); }
+  /// Shows the lines held back and leaves quiet mode: the run is ending
+  /// through an error, which must come with its context.
+  void showAll();
 
   /// Reads one typed line (without its line end); false when no input is left.
   bool readLine(std::string& answer);
@@ -46,10 +61,15 @@ class Console {
   void flush();
 
  private:
+  void write(std::string_view text);
+  void showHeld();
+
   std::ostream& out_;
   std::istream& in_;
   bool inputClosed_ = false;
   int warnings_ = 0;
+  bool quiet_ = false;
+  std::string held_;  // quiet mode: what was not shown since dropHeld()
 };
 
 }  // namespace quorvet

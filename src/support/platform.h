@@ -147,6 +147,7 @@ class File {
  private:
   friend File openForReading(const std::string& path);
   friend File createForWriting(const std::string& path);
+  friend File createNewBeside(std::string& nameTemplate, const std::string& model);
   static constexpr intptr_t kClosed = -1;
   intptr_t native_ = kClosed;  // a file descriptor, or a Windows HANDLE
   int error_ = 0;
@@ -161,6 +162,26 @@ File openForReading(const std::string& path);
 /// Creates `path`, or empties it, for writing in binary mode. A folder in
 /// the way gives EISDIR on both systems.
 File createForWriting(const std::string& path);
+
+/// Creates a new file for writing whose name is `nameTemplate` with its
+/// last six characters ("XXXXXX") replaced so that the name is new; the name
+/// is left in `nameTemplate`. The file gets the permissions of `model` when
+/// that exists, else those of any new file (POSIX; Windows has none to give).
+File createNewBeside(std::string& nameTemplate, const std::string& model);
+
+/// 0 when `path` may be written, else errno (EACCES for a read-only file).
+int checkWritable(const std::string& path);
+
+/// What the symbolic link at `path` names, as written in the link; "" when
+/// `path` is not a symbolic link (always on Windows, where users rarely may
+/// make them).
+std::string symbolicLinkTarget(const std::string& path);
+
+/// Calls `cleanUp` when the user or the system interrupts the run (Ctrl-C,
+/// a closed console window, SIGTERM...), then lets the interruption end the
+/// program as it would have. Signals that whoever started the program chose
+/// to ignore stay ignored. `cleanUp` may use only removeFile.
+void onInterruption(void (*cleanUp)());
 
 /// Renames `from` to `to`, replacing `to` when it exists; returns 0 or errno.
 int replaceFile(const std::string& from, const std::string& to);

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "support/platform.h"
@@ -142,6 +145,60 @@ File createForWriting(const std::string& path) {
   else
     file.native_ = fd;
   return file;
+}
+
+File createNewBeside(std::string& nameTemplate, const std::string& model) {
+  File file;
+  const int fd = mkostemp(nameTemplate.data(), O_CLOEXEC);
+  if (fd < 0) {
+    file.error_ = errno;
+    return file;
+  }
+  struct stat st;
+  if (stat(model.c_str(), &st) == 0) {
+    fchmod(fd, st.st_mode & 07777);
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
+  file.native_ = fd;
+  return file;
+}
+
+int checkWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0 ? 0 : errno; }
+
+std::string symbolicLinkTarget(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return "";
+  std::string link(static_cast<size_t>(PATH_MAX), '\0');
+  const ssize_t size = readlink(path.c_str(), link.data(), link.size());
+  if (size <= 0) return "";
+  link.resize(static_cast<size_t>(size));
+  return link;
+}
+
+namespace {
+void (*interruptionCleanUp)() = nullptr;
+
+extern "C" void cleanUpAndEnd(int signalNumber) {
+  if (interruptionCleanUp) interruptionCleanUp();
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+}
+}  // namespace
+
+void onInterruption(void (*cleanUp)()) {
+  interruptionCleanUp = cleanUp;
+  struct sigaction action {};
+  action.sa_handler = cleanUpAndEnd;
+  sigemptyset(&action.sa_mask);
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction before {};
+    // A signal ignored by whoever started the run (nohup) stays ignored.
+    if (sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signalNumber, &action, nullptr);
+  }
 }
 
 int replaceFile(const std::string& from, const std::string& to) {

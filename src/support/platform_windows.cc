@@ -269,6 +269,52 @@ File createForWriting(const std::string& path) {
   return file;
 }
 
+File createNewBeside(std::string& nameTemplate, const std::string& model) {
+  (void)model;  // Windows files have no permission bits to copy
+  File file;
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  static unsigned long long state = GetTickCount64() ^ (GetCurrentProcessId() * 2654435761ull);
+  const size_t at = nameTemplate.size() >= 6 ? nameTemplate.size() - 6 : 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    for (size_t i = at; i < nameTemplate.size(); ++i) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      nameTemplate[i] = kLetters[(state >> 33) % 36];
+    }
+    const HANDLE h = CreateFileW(widePath(nameTemplate).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      file.native_ = reinterpret_cast<intptr_t>(h);
+      return file;
+    }
+    file.error_ = lastErrno();
+    if (file.error_ != EEXIST) return file;
+  }
+  return file;
+}
+
+int checkWritable(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return lastErrno();
+  return (attributes & FILE_ATTRIBUTE_READONLY) && !(attributes & FILE_ATTRIBUTE_DIRECTORY) ? EACCES
+                                                                                            : 0;
+}
+
+std::string symbolicLinkTarget(const std::string&) { return ""; }
+
+namespace {
+void (*interruptionCleanUp)() = nullptr;
+
+BOOL WINAPI cleanUpOnControl(DWORD) {
+  if (interruptionCleanUp) interruptionCleanUp();
+  return FALSE;  // the default handler then ends the process
+}
+}  // namespace
+
+void onInterruption(void (*cleanUp)()) {
+  interruptionCleanUp = cleanUp;
+  SetConsoleCtrlHandler(cleanUpOnControl, TRUE);
+}
+
 int replaceFile(const std::string& from, const std::string& to) {
   if (MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

@@ -1,5 +1,6 @@
 #include "support/units.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -49,9 +50,99 @@ bool readWhole(platform::File& file, std::string& bytes, int& error) {
   return true;
 }
 
+// The hidden files of the outputs being written, removed when a signal
+// ends the run: an interrupted run leaves nothing behind.
+constexpr int kTemporaries = 1024;
+std::atomic<const char*> temporaries[kTemporaries];
+
+void removeTemporaries() {
+  for (std::atomic<const char*>& t : temporaries)
+    if (const char* name = t.exchange(nullptr)) platform::removeFile(name);
+}
+
+void removeTemporariesOnSignals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  platform::onInterruption(removeTemporaries);
+}
+
+int registerTemporary(const char* name) {
+  for (int i = 0; i < kTemporaries; ++i) {
+    const char* empty = nullptr;
+    if (temporaries[i].compare_exchange_strong(empty, name)) return i;
+  }
+  return -1;
+}
+
+std::string folderOf(const std::string& path) {
+  std::string folder = platform::splitFolder(path).folder;
+  if (folder.empty()) return ".";
+  // "/" and "C:\" stay whole; "C:" is the current folder of drive C.
+  if (folder.size() > 1 && platform::isSeparator(folder.back()) &&
+      !(folder.size() == 3 && folder[1] == ':'))
+    folder.pop_back();
+  return folder;
+}
+
+// The file an output replaces: links are followed, also to a file not yet
+// written, so that a link stays and the file it names gets the content.
+std::string outputTarget(const std::string& name) {
+  std::string path = name;
+  for (int hop = 0; hop < 40; ++hop) {
+    const std::string link = platform::symbolicLinkTarget(path);
+    if (link.empty()) break;
+    const bool here = link.front() == '/' || path.find('/') == std::string::npos;
+    path = here ? link : folderOf(path) + "/" + link;
+  }
+  return path;
+}
+
+std::string nameIn(const std::string& path) { return platform::splitFolder(path).name; }
+
+// Two names of one folder that lead to the same file: on Windows letters of
+// either case do.
+bool sameFileName(std::string_view a, std::string_view b) {
+  if (platform::kHostOs == platform::Os::Posix || a.size() != b.size()) return a == b;
+  const auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  for (size_t i = 0; i < a.size(); ++i)
+    if (folded(a[i]) != folded(b[i])) return false;
+  return true;
+}
+
+// A hidden name beside `target` for mkstemp, short enough for any folder.
+std::string temporaryPattern(const std::string& target) {
+  return platform::splitFolder(target).folder + "." + nameIn(target).substr(0, 200) + ".XXXXXX";
+}
+
 }  // namespace
 
+OutputFile::OutputFile(std::string name, platform::File file)
+    : name_(std::move(name)), file_(std::move(file)) {
+  target_ = name_;
+  buf_.reserve(kBlock);
+}
+
+OutputFile::OutputFile(std::string name, platform::File file, std::string temporary,
+                       std::string target)
+    : name_(std::move(name)),
+      file_(std::move(file)),
+      temporary_(std::move(temporary)),
+      target_(std::move(target)) {
+  removeTemporariesOnSignals();
+  registered_ = registerTemporary(temporary_.c_str());
+  buf_.reserve(kBlock);
+}
+
 OutputFile::~OutputFile() { closeQuietly(); }
+
+void OutputFile::discardTemporary() noexcept {
+  if (temporary_.empty()) return;
+  if (registered_ >= 0) temporaries[registered_].store(nullptr);
+  registered_ = -1;
+  platform::removeFile(temporary_);
+  temporary_.clear();
+}
 
 void OutputFile::flush() {
   if (buf_.empty()) return;
@@ -82,16 +173,31 @@ void OutputFile::flush() {
 void OutputFile::close() {
   if (!file_.isOpen()) return flush();  // text written after the close is an error
   flush();
-  if (!file_.close()) writeFailed(name_, std::strerror(file_.error()));
+  if (!file_.close()) {
+    const int error = file_.error();
+    discardTemporary();
+    writeFailed(name_, std::strerror(error));
+  }
+  if (temporary_.empty()) return;
+  if (const int error = platform::replaceFile(temporary_, target_); error != 0) {
+    discardTemporary();
+    writeFailed(name_, std::strerror(error));
+  }
+  if (registered_ >= 0) temporaries[registered_].store(nullptr);
+  registered_ = -1;
+  temporary_.clear();
 }
 
 void OutputFile::closeQuietly() noexcept {
   if (!file_.isOpen()) return;
-  try {
-    flush();
-  } catch (const ConversionError&) {
+  if (temporary_.empty()) {
+    try {
+      flush();
+    } catch (const ConversionError&) {
+    }
   }
   file_.close();
+  discardTemporary();
 }
 
 void OutputFile::closeForReuse() {
@@ -143,12 +249,33 @@ bool UnitTable::isInput(const platform::FileIdentity& file) const {
   return false;
 }
 
+bool UnitTable::writtenThisRun(const std::string& name) const {
+  const platform::FileIdentity file = platform::identityOf(name);
+  for (const platform::FileIdentity& written : written_)
+    if (written == file) return true;
+  return false;
+}
+
 UnitTable::Slot* UnitTable::holder(const std::string& name) {
   const platform::FileIdentity file = platform::identityOf(name);
-  if (!file.known) return nullptr;
+  if (file.known)
+    for (Slot& s : slots_)
+      if (s.open && (s.in || s.out) && s.targetBase.empty() && s.identity == file) return &s;
+  // An output written beside its target holds the target's name.
+  const std::string target = outputTarget(name);
+  const platform::FileIdentity folder = platform::identityOf(folderOf(target));
+  if (!folder.known) return nullptr;
+  const std::string base = nameIn(target);
   for (Slot& s : slots_)
-    if (s.open && (s.in || s.out) && s.identity == file) return &s;
+    if (s.open && s.out && !s.targetBase.empty() && s.folder == folder &&
+        sameFileName(s.targetBase, base))
+      return &s;
   return nullptr;
+}
+
+void UnitTable::noteWritten(const std::string& target) {
+  const platform::FileIdentity file = platform::identityOf(target);
+  if (file.known) written_.push_back(file);
 }
 
 std::string UnitTable::namePrompt(const std::string& name) {
@@ -200,13 +327,14 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
       slot.in = std::make_unique<InputFile>(name, std::move(bytes));
       slot.out.reset();
       slot.identity = identity;
+      slot.targetBase.clear();
       if (identity.known && !isInput(identity)) inputs_.push_back(identity);
       console_.line("OK.");
       console_.line("Opened File Unit:" + formatInt(slot.unit, 4));
       return;
     }
 
-    if (Slot* other = exists ? holder(name) : nullptr) {
+    if (Slot* other = holder(name)) {
       console_.newline();
       console_.text(name + " is already open, close it? ");
       std::string answer;
@@ -229,6 +357,7 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
       // not be written again: that would mix two outputs in one file.
       try {
         other->out->closeForReuse();
+        noteWritten(other->out->target());
       } catch (const ConversionError&) {
         throw ConversionError("  Unable to close file.", ConversionError::Start::OnCurrentLine,
                               ConversionError::Close::WithoutPrompt);
@@ -241,15 +370,41 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
     }
 
     for (;;) {
-      platform::File made = platform::createForWriting(name);
-      if (made.isOpen()) {
-        slot.identity = made.identity();
-        slot.out = std::make_unique<OutputFile>(name, std::move(made));
-        slot.in.reset();
-        console_.line("OK.  File Unit:" + formatInt(slot.unit, 4));
-        return;
+      const platform::PathKind now = platform::pathInfo(name).kind;
+      const bool exists = now != platform::PathKind::Missing;
+      int error = 0;
+      if (exists && now != platform::PathKind::File) {
+        // A device is written directly; a folder fails to open.
+        platform::File made = platform::createForWriting(name);
+        if (made.isOpen()) {
+          slot.identity = made.identity();
+          slot.out = std::make_unique<OutputFile>(name, std::move(made));
+          slot.in.reset();
+          slot.targetBase.clear();
+          console_.line("OK.  File Unit:" + formatInt(slot.unit, 4));
+          return;
+        }
+        error = made.error();
+      } else {
+        const std::string target = outputTarget(name);
+        // A file that may not be written is not replaced either.
+        if (exists) error = platform::checkWritable(target);
+        if (error == 0) {
+          std::string temporary = temporaryPattern(target);
+          platform::File made = platform::createNewBeside(temporary, name);
+          if (made.isOpen()) {
+            slot.out =
+                std::make_unique<OutputFile>(name, std::move(made), std::move(temporary), target);
+            slot.in.reset();
+            slot.identity = {};
+            slot.folder = platform::identityOf(folderOf(target));
+            slot.targetBase = nameIn(target);
+            console_.line("OK.  File Unit:" + formatInt(slot.unit, 4));
+            return;
+          }
+          error = made.error();
+        }
       }
-      const int error = made.error();
       console_.line("Can't Open");
       console_.line("");
       console_.line(" Can't open: " + name);
@@ -274,7 +429,10 @@ void UnitTable::close(int& unit) {
     std::unique_ptr<OutputFile> out = std::move(slot.out);
     slot.in.reset();
     slot.open = false;
-    if (out) out->close();  // may throw: the driver reports it
+    if (out) {
+      out->close();  // may throw: the driver reports it
+      noteWritten(out->target());
+    }
     console_.line("...Closed File Unit:" + formatInt(slot.unit, 4));
     unit = 0;
   }

@@ -5,6 +5,11 @@
 // Input files are read whole into memory and served as lines; output files
 // are written through one large buffer. A failure to open or to write ends
 // the run (ConversionError, reported by the driver).
+//
+// An output is written to a hidden file beside it and takes its name only
+// when it is complete and closed: a run that fails or is interrupted leaves
+// no partial file, and an earlier output of that name stays as it was.
+// Devices (/dev/null, a terminal) are written directly.
 #pragma once
 
 #include <memory>
@@ -42,15 +47,17 @@ class InputFile {
 
 class OutputFile {
  public:
-  OutputFile(std::string name, platform::File file)
-      : name_(std::move(name)), file_(std::move(file)) {
-    buf_.reserve(kBlock);
-  }
+  /// Writes `name` directly on `file`.
+  OutputFile(std::string name, platform::File file);
+  /// Writes the file `temporary` on `file`, which replaces `target` on close().
+  OutputFile(std::string name, platform::File file, std::string temporary, std::string target);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
   const std::string& name() const { return name_; }
+  /// The file this output becomes when it is closed.
+  const std::string& target() const { return target_; }
   /// The pending text; writers append to it and call flushIfFull() per row.
   /// Lines end in "\n" here; on the way to the file each becomes the
   /// system's line end (CR LF on Windows).
@@ -64,9 +71,11 @@ class OutputFile {
   }
   /// Writes what is pending; throws ConversionError.
   void flush();
-  /// Flushes and closes; throws ConversionError. Closing twice is harmless.
+  /// Flushes, closes and puts the file in its place; throws
+  /// ConversionError. Closing twice is harmless.
   void close();
-  /// Closes without reporting failures (the run is ending anyway).
+  /// Closes without reporting failures (the run is ending anyway); an
+  /// output not yet in its place is thrown away.
   void closeQuietly() noexcept;
   /// Flushes and closes because the same file is being opened again on
   /// another unit; anything written here afterwards is an error.
@@ -74,8 +83,13 @@ class OutputFile {
 
  private:
   static constexpr size_t kBlock = 1 << 20;
+  void discardTemporary() noexcept;
+
   std::string name_;
   platform::File file_;
+  std::string temporary_;  // empty when written directly
+  std::string target_;
+  int registered_ = -1;  // place in the list of files removed on a signal
   std::string buf_;
   std::string translated_;  // the pending text with the system's line ends
   bool afterCr_ = false;    // the last byte written was a CR
@@ -98,6 +112,8 @@ class UnitTable {
   /// Records `name` as an input of this run (for files read outside the
   /// table): no output may replace it.
   void protectInput(const std::string& name);
+  /// True when `name` is a file that an output of this run was closed as.
+  bool writtenThisRun(const std::string& name) const;
 
   InputFile& input(int unit);
   OutputFile& output(int unit);
@@ -109,6 +125,10 @@ class UnitTable {
     std::unique_ptr<InputFile> in;
     std::unique_ptr<OutputFile> out;
     platform::FileIdentity identity;
+    // An output written beside its target: the target's folder and name,
+    // as the target itself may not exist yet.
+    platform::FileIdentity folder;
+    std::string targetBase;
   };
   enum class Kind { Input, Output };
 
@@ -118,6 +138,7 @@ class UnitTable {
   /// Asks for another name; returns the new name or the old one.
   std::string namePrompt(const std::string& name);
   Slot* holder(const std::string& name);
+  void noteWritten(const std::string& target);
   Slot& slotOf(int unit);
 
   /// True when `file` is a file that this run reads or has read.
@@ -125,7 +146,8 @@ class UnitTable {
 
   Console& console_;
   std::vector<Slot> slots_;
-  std::vector<platform::FileIdentity> inputs_;  // every input of the run
+  std::vector<platform::FileIdentity> inputs_;   // every input of the run
+  std::vector<platform::FileIdentity> written_;  // every output closed so far
 };
 
 }  // namespace quorvet

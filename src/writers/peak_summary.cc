@@ -29,8 +29,18 @@ std::string groupSummaryName(const std::string& pattern, const std::string& firs
   if (!groupSummaryNamesFiles(pattern)) return withoutExtension(firstFile) + "_peak_Q.csv";
   const std::string bare = withoutFolder(pattern);
   const size_t star = bare.find('*');
-  return std::string(rtrim(bare.substr(0, star))) + "_peak_Q_" +
-         std::string(rtrim(bare.substr(star + 1))) + ".csv";
+  // Further wildcards are left out: a name with "*" or "?" in it is a
+  // hazard in every shell and cannot be created on Windows.
+  const std::string rest = bare.substr(star + 1);
+  std::string after;
+  for (char c : rtrim(rest))
+    if (c != '*' && c != '?') after.push_back(c);
+  return std::string(rtrim(bare.substr(0, star))) + "_peak_Q_" + after + ".csv";
+}
+
+std::string summaryNameWithExtension(const std::string& summaryName, const std::string& inputName) {
+  const std::string stem = summaryName.substr(0, summaryName.size() - 4);  // less ".csv"
+  return stem + fileExtension(inputName) + ".csv";
 }
 
 void writeGroupSummary(const LocationTable& locations, int group, bool namesFiles,

@@ -11,7 +11,8 @@
 namespace quorvet {
 
 /// The name of a group's summary: for a pattern with "*", the text before
-/// the first "*", "_peak_Q_" and the text after it; else the first file's
+/// the first "*", "_peak_Q_" and the text after it less any further "*" or
+/// "?"; else the first file's
 /// name without its extension and "_peak_Q.csv". Without folder, as outputs
 /// are written in the current folder.
 std::string groupSummaryName(const std::string& pattern, const std::string& firstFile);
@@ -19,6 +20,11 @@ std::string groupSummaryName(const std::string& pattern, const std::string& firs
 /// True when the group's summary names the file that reached each peak
 /// (groups given by a pattern).
 bool groupSummaryNamesFiles(const std::string& pattern);
+
+/// The name a group summary takes when `summaryName` (ending ".csv") was
+/// already written in this run: the extension of `inputName` put before
+/// ".csv", as event summaries carry it.
+std::string summaryNameWithExtension(const std::string& summaryName, const std::string& inputName);
 
 /// Every location with its peak in group `group`; with `fileNames` (the
 /// files of the run in order, from 1) not empty, also the file of the peak.

@@ -1,6 +1,7 @@
 // Bad inputs of every kind, generated from the bundled examples: whatever a
-// file holds, the run ends with status 0 and "Finished." or with status 1
-// and an ERROR line, and never crashes or hangs.
+// file holds, the run ends with status 0 and "Finished.", with status 2 and
+// "Finished." after a WARNING, or with status 1 and an ERROR line, and never
+// crashes or hangs.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -83,7 +84,7 @@ std::vector<Kind> kinds() {
        "ERROR - The header of storm 1 at line 1 of Q.tot gives 999999999 time increments; 1 to "
        "10000 are allowed."},
       {"rorb",
-       {"-rorb", "-dt5"},
+       {"-rorb", "-dt15"},
        "T.out",
        ex + "Tarrawa100.out",
        "T.out.ts1",
@@ -161,11 +162,15 @@ Outcome convert(const Kind& k, const std::string& bytes) {
   return {run.status, run.console, k.output.empty() ? "" : dir.read(k.output)};
 }
 
-// Status 0 after "Finished.", or status 1 after an ERROR line; nothing else.
+// Status 0 after "Finished.", status 2 after a WARNING and "Finished.", or
+// status 1 after an ERROR line; nothing else.
 ::testing::AssertionResult endsCleanly(const Outcome& o) {
   const bool finished = o.console.find("\nFinished.\n") != std::string::npos;
+  const bool warned = o.console.find("WARNING") != std::string::npos;
   const bool error = o.console.find("ERROR") != std::string::npos;
-  if ((o.status == 0 && finished) || (o.status == 1 && error)) return ::testing::AssertionSuccess();
+  if ((o.status == 0 && finished) || (o.status == 2 && finished && warned) ||
+      (o.status == 1 && error))
+    return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "status " << o.status << ", console:\n" << o.console;
 }
 

@@ -48,14 +48,116 @@ TEST(CommandLine, HelpTextKeepsItsTrailingBlankAndEmptyLastLine) {
 TEST(CommandLine, SwitchPrefixesAndAbbreviations) {
   for (const char* s0 : {"-s0", "-S0", "/s0", "\x96s0", "\xE2\x80\x93s0", "-s0x"})
     EXPECT_TRUE(parse({s0, "f"}).opt.zeroStart) << s0;
-  Parsed p =
-      parse({"-Batch", "-rows", "-e0", "-thour", "-date", "-col8", "-dt2.5", "-", "-zzz", "f"});
+  Parsed p = parse({"-Batch", "-rows", "-e0", "-thour", "-date", "-col8", "-dt2.5", "-quiet", "f"});
   EXPECT_EQ(-1, p.status);
-  EXPECT_TRUE(p.opt.batch && p.opt.zeroEnd && p.opt.hours && p.opt.datedRows);
+  EXPECT_TRUE(p.opt.batch && p.opt.zeroEnd && p.opt.hours && p.opt.datedRows && p.opt.quiet);
   EXPECT_EQ(InputKind::Rows, p.opt.input);
   EXPECT_EQ(8, p.opt.columnLimit);
   EXPECT_EQ(2.5f, p.opt.rorbStep);
   EXPECT_EQ(std::vector<std::string>{"f"}, p.opt.files);
+}
+
+// Which table name each argument takes under the leading-letters rule. The
+// rows for the original switches must never change: a new name placed before
+// one of them, or one that an old name begins, would take its arguments.
+TEST(CommandLine, SwitchNamesTakeTheArgumentsTheyBegin) {
+  const struct {
+    const char* rest;  // the argument after its prefix
+    const char* name;  // the switch it matches; "" for none
+  } cases[] = {
+      {"s0", "s0"},
+      {"S0x", "s0"},
+      {"e0", "e0"},
+      {"mr", "mr"},
+      {"mw", "mw"},
+      {"b", "b"},
+      {"Batch", "b"},
+      {"dt5", "dt"},
+      {"thour", "thour"},
+      {"col8", "col"},
+      {"csv", "csv"},
+      {"ts1", "ts1"},
+      {"ts2", "ts2"},
+      {"durna", "durna"},
+      {"rafts", "rafts"},
+      {"rorb", "rorb"},
+      {"row", "row"},
+      {"rows", "row"},
+      {"urbs", "urbs"},
+      {"wbnm", "wbnm"},
+      {"xp", "xp"},
+      {"date", "date"},
+      {"bquiet", "b"},
+      {"rows-help", "row"},
+      {"help", "help"},
+      {"HELP", "help"},
+      {"-help", "-help"},
+      {"?", "?"},
+      {"-version", "-version"},
+      {"quiet", "quiet"},
+      {"Quiet", "quiet"},
+      {"ensemble", "ensemble"},
+      {"report", "report"},
+      {"subcatchments", "subcatchments"},
+      {"links", "links"},  // and what still matches nothing:
+      {"", ""},
+      {"zzz", ""},
+      {"ubrs", ""},
+      {"-urbs", ""},
+      {"cvs", ""},
+      {"h", ""},
+      {"q", ""},
+      {"version", ""},
+      {"-v", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.name, matchedSwitchName(c.rest)) << c.rest;
+}
+
+TEST(CommandLine, HelpAliasesShowTheHelpAndEndWithoutWaiting) {
+  for (const char* alias : {"--help", "-help", "-?", "/?", "-HELP"}) {
+    Parsed p = parse({"-b", alias, "Q100_Meta.out"});
+    EXPECT_EQ(0, p.status) << alias;
+    EXPECT_EQ(kBanner + kHelpText, p.console) << alias;
+  }
+  // An error still shows the help with the wait, and fails.
+  Parsed p = parse({"--help", "-mr", "-rafts"});
+  EXPECT_EQ(1, p.status);
+  EXPECT_TRUE(p.console.ends_with(std::string(kHelpText) + "Press Enter to Close\n"));
+}
+
+TEST(CommandLine, VersionIsOneLineWithoutTheBanner) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--version"}, {"-b", "f", "--VERSION", "--help"}}) {
+    Parsed p = parse(args);
+    EXPECT_EQ(0, p.status);
+    EXPECT_EQ("quorvet Build 2019-02-AA\n", p.console);
+  }
+  // The file of event names after -mr is never a switch.
+  Parsed p = parse({"-rafts", "-mr", "--version", "f"});
+  EXPECT_TRUE(p.console.starts_with(kBanner + "\nERROR - Text file containing event names"));
+}
+
+TEST(CommandLine, UnknownSwitchesAreNamedAndIgnored) {
+  Parsed p = parse({"-ubrs", "--urbs", "-", "-rafts", "f"});
+  EXPECT_EQ(-1, p.status);
+  EXPECT_EQ(InputKind::Rafts, p.opt.input);
+  EXPECT_EQ(kBanner +
+                "WARNING - Switch -ubrs is not known and was ignored.\n"
+                "WARNING - Switch --urbs is not known and was ignored.\n"
+                "WARNING - Switch - is not known and was ignored.\n",
+            p.console);
+}
+
+TEST(CommandLine, EnsembleAndReportKeepTheLeadingLettersOfOtherSwitches) {
+  Parsed p = parse({"-Ensemble", "/REPORT", "-rows", "-rorb", "-rafts", "-e0", "f"});
+  EXPECT_TRUE(p.opt.ensemble && p.opt.report && p.opt.zeroEnd);
+  EXPECT_EQ(InputKind::Rafts, p.opt.input);
+  // Only the whole names select them; "-e0x" is still -e0.
+  p = parse({"-ens", "-rep", "-e0x", "-rows", "f"});
+  EXPECT_FALSE(p.opt.ensemble || p.opt.report);
+  EXPECT_TRUE(p.opt.zeroEnd);
+  EXPECT_EQ(InputKind::Rows, p.opt.input);
+  EXPECT_EQ(-1, p.status);
 }
 
 TEST(CommandLine, LastInputKindAndOutputFormWin) {
@@ -82,12 +184,8 @@ TEST(CommandLine, FatalArgumentErrors) {
       {{"-rorb", "-dt5min", "f"},
        "ERROR - Reading argument value: -dt5min\n\nPress Enter to Close\n"},
       {{"-colx", "f"}, "ERROR - Reading argument value: -colx\n\nPress Enter to Close\n"},
-      {{"-rorb", "f"},
-       "ERROR - -dt argument must be specified for -rorb, as time values\n"
-       "        in .out files are not sufficiently accurate to use.\n"
-       "        For example, use -dt5 to specify an increment of 5 minutes.\n\nPress Enter to "
-       "Close\n"},
       {{"-rorb", "-dt0", "f"},
+       "ERROR - -dt must give the time step of -rorb tables in minutes, more than 0.\n"
        "        For example, use -dt5 to specify an increment of 5 minutes.\n\nPress Enter to "
        "Close\n"},
   };
@@ -97,6 +195,14 @@ TEST(CommandLine, FatalArgumentErrors) {
     ASSERT_GE(p.console.size(), c.tail.size());
     EXPECT_EQ(c.tail, p.console.substr(p.console.size() - c.tail.size())) << c.args[1];
   }
+}
+
+// Without -dt a RORB file takes its step from its printed times.
+TEST(CommandLine, RorbNeedsNoStep) {
+  Parsed p = parse({"-rorb", "f"});
+  EXPECT_EQ(-1, p.status);
+  EXPECT_FALSE(p.opt.rorbStep > 0);
+  EXPECT_EQ(1, parse({"-rorb", "-dt-5", "f"}).status);
 }
 
 TEST(CommandLine, TooManyFileArgumentsAreRefused) {
@@ -125,9 +231,33 @@ TEST(CommandLine, CombinationErrorsShowHelpAndFail) {
             p.console.find("not currently supported with the -mr switch enabled\n \n"));
   EXPECT_NE(std::string::npos, p.console.find("-mw switch compatible with WBNM results only"));
 
+  // Files of several events and row blocks have no group peaks to compare.
+  for (const char* kind : {"-mw", "-rows"}) {
+    p = parse({kind, "-report", "a"});
+    EXPECT_EQ(1, p.status) << kind;
+    EXPECT_NE(std::string::npos,
+              p.console.find("\nERROR - -ensemble and -report need the peaks of wildcard groups: "
+                             "not with -mw, -mr or -rows\n \n"))
+        << kind;
+  }
+
   p = parse({"-rafts", "-mr", "no_such_events.txt", "a"});
   EXPECT_NE(std::string::npos,
             p.console.find("\nERROR - File no_such_events.txt does not exist.\n"));
+}
+
+TEST(CommandLine, SwmmObjectSwitchesTakeNothingFromTheOthers) {
+  EXPECT_EQ(Swmm5Kind::Node, parse({"-xp", "f"}).opt.swmm5Objects);
+  EXPECT_EQ(Swmm5Kind::Subcatchment, parse({"-xp", "-Subcatchments", "f"}).opt.swmm5Objects);
+  EXPECT_EQ(Swmm5Kind::Link, parse({"-subcatchments", "/LINKS", "f"}).opt.swmm5Objects);
+  // Shorter forms are not these switches, and no earlier switch lost an argument.
+  for (const char* other : {"-sub", "-link", "-s0", "-b", "-rows", "-xp", "-date", "-dt5"}) {
+    Parsed p = parse({other, "f"});
+    EXPECT_EQ(Swmm5Kind::Node, p.opt.swmm5Objects) << other;
+    EXPECT_EQ(std::vector<std::string>{"f"}, p.opt.files) << other;
+  }
+  EXPECT_TRUE(parse({"-s0subcatchments", "f"}).opt.zeroStart);
+  EXPECT_TRUE(parse({"-batch", "f"}).opt.batch);
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST_F(SetupTest, TakesWbnmEventNamesFromStormTitles) {
             setup(InputKind::Wbnm, "Q_Meta.out",
                   wbnmFile("3  storms", {"Storm 1: 100 year ARI 30 Mins",
                                          "Storm 2: 100 year ARI 60 Mins", "Storm 3: no name"})));
-  EXPECT_EQ((std::vector<std::string>{"30", "60", ""}), events());
+  // A title without "ARI .. Mins" names its storm by number.
+  EXPECT_EQ((std::vector<std::string>{"30", "60", "storm3"}), events());
   EXPECT_TRUE(run_.raftsStorms.empty());
   EXPECT_NE(std::string::npos, out_.str().find("\n Multiple WBMN Event Names Sucessfully Read:\n"
                                                "\nDuration 30 mins was identified.\n"));
@@ -160,8 +161,8 @@ TEST(MultiEventRun, RefusesFaultyFilesBeforeWritingOutput) {
        "\nIssue with Storm Block in file: Q_Meta.out .\n"},
       {"storm marker missing", "Q_Meta.out", wbnmFile("2", {wbnmOk}), "",
        "\nIssue with populating event names within: Q_Meta.out .\n"},
-      {"two storms without a name", "Q_Meta.out", wbnmFile("2", {"Storm 1", "Storm 2"}), "",
-       "\nERROR - Events 1 and 2 of Q_Meta.out have the same name \"\" and would write the same "
+      {"two storms of one duration", "Q_Meta.out", wbnmFile("2", {wbnmOk, wbnmOk}), "",
+       "\nERROR - Events 1 and 2 of Q_Meta.out have the same name \"30\" and would write the same "
        "output files.\n"},
       {"control character in a storm title", "Q_Meta.out", wbnmFile("1", {"ARI 6\t0 Mins"}), "",
        "\nERROR - The name \"6?0\" of event 1 of Q_Meta.out contains a control character; event "

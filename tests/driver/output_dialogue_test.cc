@@ -1,7 +1,9 @@
 // Outputs that cannot be written, and the console questions asked when an
 // output cannot be opened: answered on standard input, or with none left.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -124,6 +127,51 @@ TEST(OutputFailure, FolderWithoutWritePermissionGoesThroughTheDialogue) {
   EXPECT_TRUE(has(run.console, " Can't open: G.txt.ts1\n"));
   EXPECT_TRUE(
       has(run.console, "ERROR - Could not create output file G.txt.ts1: Permission denied"));
+#endif
+}
+
+// A run ended by a signal while an output is being written (here the total
+// hydrographs, while the dialogue waits over the local ones) leaves no
+// hidden file behind, and the earlier output of that name as it was.
+TEST(OutputFailure, InterruptedRunLeavesEarlierOutputsAsTheyWere) {
+#ifdef _WIN32
+  GTEST_SKIP() << "ends the run with SIGTERM, which Windows does not send";
+#else
+  TempDir dir;
+  dir.write("Q_Meta.out", kWbnm);
+  dir.write("Q_Meta_tot.ts1", "an earlier table\n");
+  ASSERT_EQ(0, mkdir((dir.path() + "/Q_Meta_loc.ts1").c_str(), 0755));
+  int toProgram[2];
+  ASSERT_EQ(0, pipe(toProgram));
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(toProgram[0], 0);
+    close(toProgram[1]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    if (chdir(dir.path().c_str()) != 0) _exit(127);
+    execl(QUORVET_BINARY, "quorvet", "-b", "Q_Meta.out", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toProgram[0]);
+  // Wait for the hidden file of the total hydrographs to appear.
+  auto hidden = [&] {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().filename().string().front() == '.') found.push_back(e.path().string());
+    return found;
+  };
+  for (int i = 0; i < 500 && hidden().empty(); ++i) usleep(10000);
+  EXPECT_EQ(1u, hidden().size());
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(toProgram[1]);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_TRUE(hidden().empty());
+  EXPECT_EQ("an earlier table\n", dir.read("Q_Meta_tot.ts1"));
 #endif
 }
 

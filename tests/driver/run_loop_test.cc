@@ -19,7 +19,9 @@ using testing::TempDir;
 
 const std::string kTinyWbnm =
     "#####START_STORM#1\n#####START_HYDROGRAPHS_A\ntitles\n0 0 0 0 0 0 0 0 1 0\n5 0 0 0 0 0 0 0 2 "
-    "0\n";
+    "0\n#####END_HYDROGRAPHS_A\n#####START_PEAK_SUMMARY\n1\n2\n3\n4\n5\n6\nA            0 0 0 0 0 "
+    "0 0 "
+    "2.0\n#####END_PEAK_SUMMARY\n";
 
 bool endsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&

@@ -1,0 +1,140 @@
+#include "readers/swmm5_reader.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "readers/xp_format.h"
+#include "readers/xp_reader.h"
+#include "support/conversion_error.h"
+#include "support/number_text.h"
+#include "support/text.h"
+
+namespace quorvet {
+
+namespace {
+
+bool beginsWithMagic(ByteSource& bytes) {
+  unsigned char first[4];
+  if (bytes.size() < 4 || bytes.readAt(0, first, 4) != 4) return false;
+  const uint32_t word = static_cast<uint32_t>(first[0]) | static_cast<uint32_t>(first[1]) << 8 |
+                        static_cast<uint32_t>(first[2]) << 16 |
+                        static_cast<uint32_t>(first[3]) << 24;
+  return static_cast<int32_t>(word) == kSwmm5Magic;
+}
+
+[[noreturn]] void refuse(const ReaderContext& context, const std::string& reason) {
+  throw ConversionError("ERROR - " + context.fileName +
+                        " is not a complete SWMM 5 output file: " + reason + ".");
+}
+
+[[noreturn]] void readFailed(const ReaderContext& context) {
+  throw ConversionError("ERROR - " + context.fileName + " could not be read.");
+}
+
+const char* pluralName(Swmm5Kind kind) {
+  switch (kind) {
+    case Swmm5Kind::Subcatchment:
+      return "subcatchments";
+    case Swmm5Kind::Node:
+      return "nodes";
+    case Swmm5Kind::Link:
+      break;
+  }
+  return "links";
+}
+
+const char* seriesName(Swmm5Kind kind) {
+  switch (kind) {
+    case Swmm5Kind::Subcatchment:
+      return "runoff of each subcatchment";
+    case Swmm5Kind::Node:
+      return "total inflow of each node";
+    case Swmm5Kind::Link:
+      break;
+  }
+  return "flow of each link";
+}
+
+void report(Console& console, const Swmm5Layout& layout, Swmm5Kind kind) {
+  const std::string_view units = swmm5FlowUnitText(layout.flowUnitCode);
+  console.line("   Model version:  SWMM " + swmm5VersionText(layout.version));
+  console.line("   Flow units:     " +
+               (units.empty() ? "code " + intText(layout.flowUnitCode) : std::string(units)));
+  console.line("   Subcatchments:  " +
+               intText(static_cast<long long>(layout.subcatchments.names.size())));
+  console.line("   Nodes:          " + intText(static_cast<long long>(layout.nodes.names.size())));
+  console.line("   Links:          " + intText(static_cast<long long>(layout.links.names.size())));
+  console.line("   Pollutants:     " +
+               intText(static_cast<long long>(layout.pollutantNames.size())));
+  console.line("   Report periods: " + intText(layout.periodCount) + " of " +
+               intText(layout.reportStepSeconds) + " seconds");
+  console.line("   Time-series:    " + std::string(seriesName(kind)));
+}
+
+}  // namespace
+
+bool isSwmm5Output(ByteSource& bytes) {
+  if (!beginsWithMagic(bytes)) return false;
+  return looksLikeSwmm5(bytes) || detectXpLayout(bytes).layout == kXpNoLayout;
+}
+
+void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind) {
+  Console& console = context.console;
+  console.line("...Reading SWMM 5 Output Hydrographs");
+  Swmm5Layout layout;
+  std::string reason;
+  const Swmm5Status status = readSwmm5Layout(bytes, layout, reason);
+  if (status == Swmm5Status::ReadError) readFailed(context);
+  if (status != Swmm5Status::Ok) refuse(context, reason);
+  report(console, layout, kind);
+
+  const std::vector<std::string>& names = layout.objects(kind).names;
+  const int periods = layout.periodCount;
+  const auto objects = static_cast<int>(std::min<size_t>(names.size(), kMaxSeries + 1));
+  checkXpLimits(periods, objects, kMaxValues, kMaxSeries);
+
+  SeriesStore& store = context.store;
+  const int first = store.seriesCount() + 1;
+  for (const std::string& name : names) {
+    Series& s = store.append();
+    s.name = std::string(rtrim(cut(name, kNameLength)));
+    // Room for the zero flows of -s0 and -e0, as for XP interface files.
+    s.values.reserve(static_cast<size_t>(periods) + 2);
+    s.values.resize(static_cast<size_t>(periods));
+  }
+  // Taken once every series exists: appending may move the series.
+  std::vector<float*> columns;
+  columns.reserve(names.size());
+  for (int n = first; n <= store.seriesCount(); ++n) columns.push_back(store.at(n).values.data());
+  const Swmm5Status read = readSwmm5Flows(bytes, layout, kind, columns);
+  if (read == Swmm5Status::ReadError) readFailed(context);
+  if (read != Swmm5Status::Ok) refuse(context, "the file got shorter while it was read");
+  console.line("...Finished Extracting Data");
+  if (names.empty()) {
+    console.warn("WARNING - " + context.fileName + " holds no " + pluralName(kind) +
+                 ": no time-series were written.");
+    return;
+  }
+
+  // Minutes and hours from the period number in double, then rounded once:
+  // no error builds up over long runs.
+  std::vector<float>& minutes = store.sharedTimes;
+  minutes.resize(static_cast<size_t>(periods));
+  std::vector<float> hours(context.keepHourTimes ? static_cast<size_t>(periods) : 0);
+  for (int k = 1; k <= periods; ++k) {
+    const double seconds = swmm5PeriodSeconds(layout, k);
+    minutes[static_cast<size_t>(k - 1)] = static_cast<float>(seconds / 60.0);
+    if (!hours.empty()) hours[static_cast<size_t>(k - 1)] = static_cast<float>(seconds / 3600.0);
+  }
+  for (int n = first; n <= store.seriesCount(); ++n) {
+    Series& s = store.at(n);
+    s.valueCount = periods;
+    s.firstTime = minutes.front();
+    s.lastTime = minutes.back();
+    if (!hours.empty()) s.hourTimes = hours;
+    recordPeaks(context, n, "XP Interface");
+  }
+}
+
+}  // namespace quorvet

@@ -1,0 +1,34 @@
+// Hydrographs from EPA SWMM 5 binary output files (.out), read under -xp
+// beside the XP interface layouts. The file's layout and its checks are in
+// swmm5_format.h; this reader chooses the objects, keeps the limits of XP
+// interface files, and puts one series per object into the store:
+//
+//   series    the total inflow of every node (default), the runoff of every
+//             subcatchment, or the flow of every link; in file order, named
+//             by the object's name
+//   times     period k (1, 2, ...) at k report steps after the file's start,
+//             in minutes (hours for .ts2); the file holds no result at the
+//             start itself
+//   limits    the period count and the object count against the store's, with
+//             the messages of XP interface files, before any column is sized
+#pragma once
+
+#include "readers/reader_context.h"
+#include "readers/swmm5_format.h"
+#include "support/byte_source.h"
+
+namespace quorvet {
+
+/// True when the file should be read as SWMM 5 output rather than as an XP
+/// interface file: it ends with the magic number too, or it begins with it
+/// and no XP layout fits (a run that stopped before it closed its file), so
+/// that the refusal names what is missing.
+bool isSwmm5Output(ByteSource& bytes);
+
+/// Reads the flows of every object of `kind` as the run does: the series,
+/// their times in minutes, their peaks, and a report of the file on the
+/// console. Throws ConversionError for a file that is not complete SWMM 5
+/// output and at the limits.
+void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind);
+
+}  // namespace quorvet
