@@ -74,9 +74,16 @@ ProcessRun runProcess(const std::string& program, const std::vector<std::string>
     start.hStdOutput = outWrite;
     start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     const std::wstring wideProgram = toWide(program), wideFolder = toWide(folder);
-    const BOOL started =
-        CreateProcessW(wideProgram.c_str(), wideLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       folder.empty() ? nullptr : wideFolder.c_str(), &start, &child);
+    // Wine has been seen to fail a start now and then (one in several
+    // hundred) where the next attempt works; a program that is not there
+    // fails every time.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+      if (attempt > 0) Sleep(100);
+      started =
+          CreateProcessW(wideProgram.c_str(), wideLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                         folder.empty() ? nullptr : wideFolder.c_str(), &start, &child);
+    }
     CloseHandle(inRead);
     CloseHandle(outWrite);
     if (!started) {
