@@ -120,4 +120,15 @@ CriticalChoice chooseCritical(std::span<const GroupEnsemble> groups, size_t loca
   return c;
 }
 
+CriticalPick criticalPick(std::span<const GroupEnsemble> groups, const CriticalChoice& choice,
+                          size_t location, bool byMedian) {
+  const int index = byMedian ? choice.medianGroup : choice.meanGroup;
+  if (index < 0) return {};
+  const GroupEnsemble& group = groups[static_cast<size_t>(index)];
+  const EnsembleStatistics& s = group.at(location);
+  return {&group, byMedian ? s.median : s.mean,
+          &group.fileName(byMedian ? s.aboveMedianFile : s.aboveMeanFile),
+          byMedian ? s.aboveMedianPeak : s.aboveMeanPeak};
+}
+
 }  // namespace quorvet

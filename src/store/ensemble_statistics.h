@@ -100,4 +100,17 @@ struct CriticalChoice {
 
 CriticalChoice chooseCritical(std::span<const GroupEnsemble> groups, size_t location);
 
+/// One side of a location's critical choice as the summaries show it: the
+/// group with the highest mean (or median), that statistic, and the group's
+/// representative file with its peak. `group` is null when no group holds
+/// the location.
+struct CriticalPick {
+  const GroupEnsemble* group = nullptr;
+  double statistic = 0;
+  const std::string* file = nullptr;
+  double filePeak = 0;
+};
+CriticalPick criticalPick(std::span<const GroupEnsemble> groups, const CriticalChoice& choice,
+                          size_t location, bool byMedian);
+
 }  // namespace quorvet

@@ -47,20 +47,6 @@ FileIdentity identityOf(const std::string& path) {
   return identityOfStat(st);
 }
 
-File::~File() { close(); }
-
-File::File(File&& other) noexcept
-    : native_(std::exchange(other.native_, kClosed)), error_(other.error_) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    close();
-    native_ = std::exchange(other.native_, kClosed);
-    error_ = other.error_;
-  }
-  return *this;
-}
-
 uint64_t File::size() {
   struct stat st;
   if (!isOpen() || fstat(fdOf(native_), &st) != 0) return 0;

@@ -156,20 +156,6 @@ FileIdentity identityOf(const std::string& path) {
   return identity;
 }
 
-File::~File() { close(); }
-
-File::File(File&& other) noexcept
-    : native_(std::exchange(other.native_, kClosed)), error_(other.error_) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    close();
-    native_ = std::exchange(other.native_, kClosed);
-    error_ = other.error_;
-  }
-  return *this;
-}
-
 uint64_t File::size() {
   LARGE_INTEGER size;
   if (!isOpen() || !GetFileSizeEx(handleOf(native_), &size)) return 0;

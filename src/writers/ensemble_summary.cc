@@ -80,25 +80,16 @@ void appendCriticalSummary(std::string& out, const std::vector<std::string>& loc
   for (size_t k = 0; k < locations.size(); ++k) {
     const CriticalChoice c = chooseCritical(groups, k);
     appendQuoted(out, locations[k]);
-    if (c.meanGroup >= 0) {
-      const GroupEnsemble& g = groups[static_cast<size_t>(c.meanGroup)];
-      const EnsembleStatistics& s = g.at(k);
-      appendName(out, g.label);
-      appendPeak(out, s.mean);
-      appendName(out, g.fileName(s.aboveMeanFile));
-      appendPeak(out, s.aboveMeanPeak);
-    } else {
-      out += ",\"\",,\"\",";
-    }
-    if (c.medianGroup >= 0) {
-      const GroupEnsemble& g = groups[static_cast<size_t>(c.medianGroup)];
-      const EnsembleStatistics& s = g.at(k);
-      appendName(out, g.label);
-      appendPeak(out, s.median);
-      appendName(out, g.fileName(s.aboveMedianFile));
-      appendPeak(out, s.aboveMedianPeak);
-    } else {
-      out += ",\"\",,\"\",";
+    for (const bool byMedian : {false, true}) {
+      const CriticalPick pick = criticalPick(groups, c, k, byMedian);
+      if (!pick.group) {
+        out += ",\"\",,\"\",";
+        continue;
+      }
+      appendName(out, pick.group->label);
+      appendPeak(out, pick.statistic);
+      appendName(out, *pick.file);
+      appendPeak(out, pick.filePeak);
     }
     out.push_back('\n');
   }

@@ -203,25 +203,16 @@ void HtmlReport::appendCriticalTable(std::string& out, const std::vector<std::st
       appendXmlText(out, locations[k]);
     }
     out += "</td>";
-    if (c.meanGroup >= 0) {
-      const GroupEnsemble& e = ensembles_[static_cast<size_t>(c.meanGroup)];
-      const EnsembleStatistics& s = e.at(k);
-      appendNameCell(out, e.label);
-      appendPeakCell(out, s.mean);
-      appendNameCell(out, e.fileName(s.aboveMeanFile));
-      appendPeakCell(out, s.aboveMeanPeak);
-    } else {
-      out += "<td></td><td></td><td></td><td></td>";
-    }
-    if (c.medianGroup >= 0) {
-      const GroupEnsemble& e = ensembles_[static_cast<size_t>(c.medianGroup)];
-      const EnsembleStatistics& s = e.at(k);
-      appendNameCell(out, e.label);
-      appendPeakCell(out, s.median);
-      appendNameCell(out, e.fileName(s.aboveMedianFile));
-      appendPeakCell(out, s.aboveMedianPeak);
-    } else {
-      out += "<td></td><td></td><td></td><td></td>";
+    for (const bool byMedian : {false, true}) {
+      const CriticalPick pick = criticalPick(ensembles_, c, k, byMedian);
+      if (!pick.group) {
+        out += "<td></td><td></td><td></td><td></td>";
+        continue;
+      }
+      appendNameCell(out, pick.group->label);
+      appendPeakCell(out, pick.statistic);
+      appendNameCell(out, *pick.file);
+      appendPeakCell(out, pick.filePeak);
     }
     out += "</tr>\n";
   }
