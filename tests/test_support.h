@@ -37,6 +37,15 @@ std::string asWritten(std::string_view text);
 /// Windows each "\r\n" becomes "\n", and a bare "\n" fails the test.
 std::string asLf(const std::string& written);
 
+/// The parts of `text` between the `separator`s.
+inline std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> out;
+  std::stringstream s(text);
+  std::string item;
+  while (std::getline(s, item, separator)) out.push_back(item);
+  return out;
+}
+
 /// Reads a whole file; "" when it cannot be read.
 std::string readFile(const std::string& path);
 

@@ -13,15 +13,8 @@
 namespace quorvet {
 namespace {
 
+using testing::split;
 using testing::TempDir;
-
-std::vector<std::string> split(const std::string& text, char sep) {
-  std::vector<std::string> out;
-  std::stringstream s(text);
-  std::string item;
-  while (std::getline(s, item, sep)) out.push_back(item);
-  return out;
-}
 
 TEST(WbnmSample, ConvertsBccMetaFile) {
   const std::string folder = QUORVET_SAMPLES;
