@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The benchmark: builds quorvet (Release), generates large inputs in a scratch
 # folder, converts each workload a few times and prints one table row per
-# workload (best time of the runs, highest peak memory of the runs), then the
-# micro-benchmarks of the number formatter and the list reader.
+# workload (best time of the runs, highest peak memory of the runs, and the
+# ratio to the floor: what reading the same input and writing the same number
+# of output bytes costs, measured in the same run), then the micro-benchmarks
+# of the number formatter and the list reader.
 #
 #   bench/run.sh [--quick] [--repeat N] [--no-python] [--no-micro] [--keep DIR]
 #
@@ -13,6 +15,10 @@
 #   --keep DIR   generate into DIR and keep it (reused by a later run with
 #                the same sizes); default: a temporary folder in /dev/shm
 #                (or $TMPDIR), removed at the end
+#
+# The real-file workload copies the largest real WBNM 2017 file of the
+# samples folder ($QUORVET_SAMPLES_DIR, else ../shared/samples beside the
+# checkout) into the scratch folder; without it that row is left out.
 #
 # It installs nothing: bench/install-deps.sh installs Google Benchmark and
 # Debian's pandas/numpy. Without them the ratio column and the
@@ -64,10 +70,10 @@ mkdir -p "$in"
 # Sizes: locations/hydrographs/nodes x rows/steps/values.
 if [ "$quick" = 1 ]; then
   urbs=(100 500) xp=(200 500) wbnm=(50 200) rafts=(200 200) many=(30 20 200) big=(1000 1000)
-  swmm5=(200 500)
+  swmm5=(200 500) large=(4 100 500) real_copies=2
 else
   urbs=(1000 5000) xp=(2000 5000) wbnm=(500 2000) rafts=(2000 2000) many=(300 20 200)
-  big=(10000 10000) swmm5=(2000 5000)
+  big=(10000 10000) swmm5=(2000 5000) large=(40 100 2000) real_copies=20
 fi
 
 # Each input is generated once per size; a stamp names the size it holds.
@@ -87,6 +93,21 @@ generate wbnm wbnm "$in/Bench_Meta.out" "${wbnm[@]}"
 generate rafts rafts "$in/Bench.tot" "${rafts[@]}"
 mkdir -p "$in/many"
 generate many wbnm-many "$in/many" "${many[@]}"
+mkdir -p "$in/large"
+generate large wbnm-many "$in/large" "${large[@]}"
+
+# Copies of the largest real file: one alone is converted too quickly to
+# time well.
+samples="${QUORVET_SAMPLES_DIR:-$root/../shared/samples}"
+real=""
+if [ -d "$samples/wbnm2017" ]; then
+  real=$(ls -S "$samples"/wbnm2017/*_Meta.out 2>/dev/null | head -1)
+fi
+if [ -n "$real" ]; then
+  rm -rf "$in/real"
+  mkdir -p "$in/real"
+  for k in $(seq -w 1 "$real_copies"); do cp "$real" "$in/real/R${k}_Meta.out"; done
+fi
 generate big xp "$in/limits.int" "${big[@]}" 1
 
 mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1e6 }'; }
@@ -108,11 +129,26 @@ run_once() {  # folder, command...
   echo "$s $kb $cpu"
 }
 
+# The floor of a workload: reading its input and writing as many bytes as
+# quorvet wrote, nothing else ("seconds" of the best run).
+floor() {  # output bytes, input files...
+  local outb="$1" best="" s
+  shift
+  for _ in $(seq "$repeat"); do
+    read -r s _ _ < <(run_once "$work/floorout" sh -c \
+      'n=$1; shift; cat "$@" >/dev/null && head -c "$n" /dev/zero >out' sh "$outb" "$@")
+    if [ -z "$best" ] || awk -v a="$s" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$s"; fi
+  done
+  rm -rf "$work/floorout"
+  echo "$best"
+}
+
 rows=()
-# name, input (file or folder), python kind ("" for none), target, quorvet args...
+# name, input (file or folder), python kind ("" for none), target, floor
+# target (the highest ratio to the floor), quorvet args...
 workload() {
-  local name="$1" input="$2" pykind="$3" target="$4"
-  shift 4
+  local name="$1" input="$2" pykind="$3" target="$4" floor_target="$5"
+  shift 5
   local best="" bestcpu="" peak=0 s kb cpu
   for _ in $(seq "$repeat"); do
     read -r s kb cpu < <(run_once "$work/out" "$quorvet" "$@")
@@ -126,9 +162,15 @@ workload() {
     fi
     [ "$kb" -gt "$peak" ] && peak="$kb"
   done
-  local inb outb
-  if [ -d "$input" ]; then inb=$(bytes "$input"/*_Meta.out); else inb=$(bytes "$input"); fi
+  local inb outb inputs
+  if [ -d "$input" ]; then inputs=("$input"/*_Meta.out); else inputs=("$input"); fi
+  inb=$(bytes "${inputs[@]}")
   outb=$(bytes "$work/out")
+  local goal="<=${floor_target}x floor"
+  [ -n "$target" ] && goal="$target, $goal"
+  local fl xfl
+  fl=$(floor "$outb" "${inputs[@]}")
+  xfl=$(awk -v q="$best" -v f="$fl" 'BEGIN { printf "%.2f", q / f }')
   local pys="-" ratio="-"
   if [ "$python" = 1 ] && [ -n "$pykind" ]; then
     read -r pys _ < <(run_once "$work/pyout" "$pyexe" "$root/bench/pandas_compare.py" "$pykind" "$input")
@@ -138,30 +180,36 @@ workload() {
       pys="failed"  # the row stands; run bench/pandas_compare.py by hand to see why
     fi
   fi
-  rows+=("$name|$(mb "$inb")|$(mb "$outb")|$best|$bestcpu|$(awk -v b="$inb" -v s="$best" 'BEGIN { printf "%.0f", b / 1e6 / s }')|$(awk -v k="$peak" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }')|$pys|$ratio|$target")
-  echo "  $name: ${best}s"
+  rows+=("$name|$(mb "$inb")|$(mb "$outb")|$best|$bestcpu|$fl|$xfl|$(awk -v b="$inb" -v s="$best" 'BEGIN { printf "%.0f", b / 1e6 / s }')|$(awk -v k="$peak" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }')|$pys|$ratio|$goal")
+  echo "  $name: ${best}s (floor ${fl}s)"
 }
 
 echo "Running each workload $repeat times ..."
-workload "URBS ${urbs[0]}x${urbs[1]} -> .csv" "$in/Bench.q" urbs ">=15x pandas" \
+workload "URBS ${urbs[0]}x${urbs[1]} -> .csv" "$in/Bench.q" urbs ">=15x pandas" 2 \
   -b -urbs -csv "$in/Bench.q"
-workload "XP layout 1 ${xp[0]}x${xp[1]} -> .ts1" "$in/bench.int" xp ">=8x numpy, <=90 MB" \
+workload "XP layout 1 ${xp[0]}x${xp[1]} -> .ts1" "$in/bench.int" xp ">=8x numpy, <=90 MB" 1.5 \
   -b -xp "$in/bench.int"
 workload "SWMM 5 ${swmm5[0]}x${swmm5[1]} nodes -> .ts1" "$in/bench_swmm5.out" "" \
-  ">= XP layout 1" -b -xp "$in/bench_swmm5.out"
-workload "WBNM ${wbnm[0]}x${wbnm[1]} -> .ts1" "$in/Bench_Meta.out" wbnm ">=250 MB/s" \
+  ">= XP layout 1" 1.5 -b -xp "$in/bench_swmm5.out"
+workload "WBNM ${wbnm[0]}x${wbnm[1]} -> .ts1" "$in/Bench_Meta.out" wbnm ">=250 MB/s" 2 \
   -b "$in/Bench_Meta.out"
-workload "XP-RAFTS ${rafts[0]}x${rafts[1]} -> .ts1" "$in/Bench.tot" rafts ">=250 MB/s" \
+workload "XP-RAFTS ${rafts[0]}x${rafts[1]} -> .ts1" "$in/Bench.tot" rafts ">=250 MB/s" 2 \
   -b -rafts "$in/Bench.tot"
 workload "${many[0]} WBNM ${many[1]}x${many[2]}, one wildcard" "$in/many" wbnm-many \
-  "<=2 ms/file" -b "$in/many/*_Meta.out"
-workload "XP layout 1 ${big[0]}x${big[1]} -> .ts1" "$in/limits.int" "" "completes, <=600 MB" \
+  "<=2 ms/file" 2 -b "$in/many/*_Meta.out"
+workload "${large[0]} WBNM ${large[1]}x${large[2]}, one wildcard" "$in/large" "" \
+  "" 2 -b "$in/large/*_Meta.out"
+if [ -n "$real" ]; then
+  workload "$real_copies x real WBNM 2017 $(basename "$real")" "$in/real" "" "" 2 \
+    -b "$in/real/*_Meta.out"
+fi
+workload "XP layout 1 ${big[0]}x${big[1]} -> .ts1" "$in/limits.int" "" "completes, <=600 MB" 1.5 \
   -b -xp "$in/limits.int"
 rm -rf "$work/out" "$work/pyout"
 
 echo
 {
-  echo "workload|input MB|output MB|seconds|cpu s|MB/s|peak MB|pandas s|x pandas|target"
+  echo "workload|input MB|output MB|seconds|cpu s|floor s|x floor|MB/s|peak MB|pandas s|x pandas|target"
   printf '%s\n' "${rows[@]}"
 } | awk -F'|' '
   { for (i = 1; i <= NF; ++i) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) } n = NF }

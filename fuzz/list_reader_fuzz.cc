@@ -1,9 +1,13 @@
-// The free-form list reader on any text: never crashes, and every real it
-// accepts reads back the same from its shortest decimal text.
+// The free-form list reader on any text: never crashes, every real it
+// accepts reads back the same from its shortest decimal text, and every
+// token is accepted or refused, with the same value, as by a plain reading
+// of the rules below (slow, but easy to check by eye).
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "fuzz_targets.h"
@@ -11,6 +15,92 @@
 #include "support/number_text.h"
 
 namespace quorvet::fuzzing {
+
+namespace {
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return u;
+}
+
+// A sign; digits with an optional point (one digit at least); an optional
+// exponent: e, E, d or D and an optional sign, or a bare sign, then digits.
+// NaN, Inf and Infinity in any case, with a sign. At most 127 characters
+// after the sign. Overflow is infinity, underflow zero.
+template <typename F>
+struct Expected {
+  F value;
+  bool tiny = false;  // below the normal range: zero or a subnormal will do
+};
+
+template <typename F>
+std::optional<Expected<F>> referenceReal(std::string_view token) {
+  bool negative = false;
+  if (!token.empty() && (token[0] == '+' || token[0] == '-')) {
+    negative = token[0] == '-';
+    token.remove_prefix(1);
+  }
+  const std::string word = upper(token);
+  if (word == "NAN") return Expected<F>{std::numeric_limits<F>::quiet_NaN()};
+  if (word == "INF" || word == "INFINITY")
+    return Expected<F>{negative ? -std::numeric_limits<F>::infinity()
+                                : std::numeric_limits<F>::infinity()};
+  if (token.size() > 127) return std::nullopt;
+  std::string spelled;
+  size_t i = 0, mantissaDigits = 0;
+  for (; i < token.size() && digit(token[i]); ++i, ++mantissaDigits) spelled += token[i];
+  if (i < token.size() && token[i] == '.') {
+    spelled += token[i++];
+    for (; i < token.size() && digit(token[i]); ++i, ++mantissaDigits) spelled += token[i];
+  }
+  if (mantissaDigits == 0) return std::nullopt;
+  if (i < token.size()) {
+    const char c = word[i];
+    if (c != 'E' && c != 'D' && c != '+' && c != '-') return std::nullopt;
+    spelled += 'e';
+    if (c == 'E' || c == 'D') ++i;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) spelled += token[i++];
+    size_t expDigits = 0;
+    for (; i < token.size() && digit(token[i]); ++i, ++expDigits) spelled += token[i];
+    if (expDigits == 0 || i != token.size()) return std::nullopt;
+  }
+  F value{};
+  const auto [end, ec] = std::from_chars(spelled.data(), spelled.data() + spelled.size(), value);
+  if (end != spelled.data() + spelled.size()) std::abort();  // the shape was checked above
+  bool tiny = false;
+  if (ec == std::errc::result_out_of_range) {
+    // Infinity or zero; from_chars also calls a subnormal result out of range.
+    tiny = std::fabs(std::strtod(spelled.c_str(), nullptr)) < 1.0;
+    value = tiny ? F(0) : std::numeric_limits<F>::infinity();
+  }
+  return Expected<F>{negative ? -value : value, tiny};
+}
+
+template <typename F>
+void compareWithReference(std::string_view token) {
+  const std::optional<Expected<F>> expected = referenceReal<F>(token);
+  F got = 42;
+  const bool accepted = parseReal(token, got);
+  if (accepted != expected.has_value()) std::abort();
+  if (!accepted) {
+    if (got != 42) std::abort();  // a refused token leaves the variable alone
+    return;
+  }
+  const F want = expected->value;
+  if (std::isnan(want)) {
+    if (!std::isnan(got)) std::abort();
+  } else if (expected->tiny) {
+    if (!(std::fabs(got) < std::numeric_limits<F>::min())) std::abort();
+  } else if (got != want || std::signbit(got) != std::signbit(want)) {
+    std::abort();
+  }
+}
+
+}  // namespace
 
 void listReader(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -31,7 +121,13 @@ void listReader(const uint8_t* data, size_t size) {
   ListReader items(text);
   std::string item;
   for (int i = 0; i < 64 && items.readItem(item); ++i) {
+    compareWithReference<float>(item);
+    compareWithReference<double>(item);
   }
+  // The whole input as one token, for the lengths and characters a list
+  // would have split.
+  compareWithReference<float>(text);
+  compareWithReference<double>(text);
   countNumbers(text);
   int n;
   leadingInt(text, n);

@@ -1,7 +1,8 @@
 #include "support/list_reader.h"
 
+#include <fast_float/fast_float.h>
+
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -26,96 +27,65 @@ bool equalsNoCase(std::string_view a, std::string_view upper) {
 
 inline bool isItemEnd(char c) { return isSpace(c) || c == ',' || c == '/'; }
 
-// Limits of the quick conversion below: the mantissa and the power of ten
-// must both be exact in F, so that one multiplication or division, rounded
-// once, gives the correctly rounded value (as from_chars would).
-template <typename F>
-struct Quick;
-template <>
-struct Quick<float> {
-  static constexpr uint64_t kMaxMantissa = uint64_t{1} << 24;
-  static constexpr int kMaxPower = 10;  // 5^10 < 2^24
-};
-template <>
-struct Quick<double> {
-  static constexpr uint64_t kMaxMantissa = uint64_t{1} << 53;
-  static constexpr int kMaxPower = 22;  // 5^22 < 2^53
-};
+// Numbers longer than this (without their sign) are refused, as a fixed
+// buffer of the general reading once did; no model writes such a number.
+constexpr ptrdiff_t kLongestNumber = 127;
 
+// Reads a real from the start of [p, end): an optional sign, digits with an
+// optional point (at least one digit), and an optional exponent: e, E, d or
+// D with an optional sign, or a bare sign ("1.5+3", "2-3", as Fortran
+// writes exponents of three digits). Returns the end of the number, or null
+// when there is none. The digits are converted by fast_float, correctly
+// rounded; only the Fortran forms are respelled first.
 template <typename F>
-constexpr F kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The common case of a real, read in one pass without a copy: an optional
-// sign, digits with an optional point, an optional exponent (as parseRealT
-// accepts them), whose value is exact by the limits above. Returns the end
-// of the number, or null when the text is anything else, so that the caller
-// takes the general path (which also gives every failure).
-template <typename F>
-const char* quickRealT(const char* p, const char* end, F& value) {
+const char* scanReal(const char* p, const char* end, F& value) {
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  // Up to 19 digits cannot overflow the mantissa; longer ones (which
-  // wrap, harmlessly) are left to the general path.
-  uint64_t mantissa = 0;
-  auto digitRun = [&] {
-    for (; p < end; ++p) {
-      const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
-      if (d > 9) break;
-      mantissa = mantissa * 10 + d;
+  // fast_float also reads "nan" and "inf" spellings of its own; those are
+  // left to the caller, which knows only ours.
+  if (p == end || (!isDigit(*p) && *p != '.')) return nullptr;
+  F v;
+  auto [after, ec] = fast_float::from_chars(p, end, v);
+  if (ec != std::errc()) return nullptr;
+  if (after < end) {
+    const char c = *after;
+    if (c == 'e' || c == 'E') return nullptr;  // a letter without its exponent digits
+    if (c == 'd' || c == 'D' || c == '+' || c == '-') {
+      const char* q = after + (c == 'd' || c == 'D');
+      const char* const signAt = q;
+      if (q < end && (*q == '+' || *q == '-')) ++q;
+      const char* const digits = q;
+      while (q < end && isDigit(*q)) ++q;
+      if (q == digits || q - p > kLongestNumber) return nullptr;
+      char spelled[kLongestNumber + 2];
+      const size_t mantissa = static_cast<size_t>(after - p);
+      std::memcpy(spelled, p, mantissa);
+      spelled[mantissa] = 'e';
+      std::memcpy(spelled + mantissa + 1, signAt, static_cast<size_t>(q - signAt));
+      const char* const spelledEnd = spelled + mantissa + 1 + (q - signAt);
+      if (fast_float::from_chars(spelled, spelledEnd, v).ptr != spelledEnd) return nullptr;
+      after = q;
     }
-  };
-  const char* const first = p;
-  digitRun();
-  int digits = static_cast<int>(p - first);
-  int power = 0;
-  if (p < end && *p == '.') {
-    const char* const point = ++p;
-    digitRun();
-    power = -static_cast<int>(p - point);
-    digits -= power;
   }
-  if (digits == 0 || digits > 19) return nullptr;
-  if (p < end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D' || *p == '+' || *p == '-')) {
-    if (*p != '+' && *p != '-') ++p;
-    bool minus = false;
-    if (p < end && (*p == '+' || *p == '-')) minus = *p++ == '-';
-    int exponent = 0, expDigits = 0;
-    for (; p < end && isDigit(*p); ++p, ++expDigits)
-      if (exponent < 1000) exponent = exponent * 10 + (*p - '0');
-    if (expDigits == 0) return nullptr;
-    power += minus ? -exponent : exponent;
-  }
-  F v = 0;
-  if (mantissa != 0) {
-    if (mantissa > Quick<F>::kMaxMantissa || power > Quick<F>::kMaxPower ||
-        power < -Quick<F>::kMaxPower)
-      return nullptr;
-    v = static_cast<F>(mantissa);
-    v = power < 0 ? v / kPowers<F>[-power] : v * kPowers<F>[power];
-  }
+  if (after - p > kLongestNumber) return nullptr;
   value = negative ? -v : v;
-  return p;
+  return after;
 }
 
 template <typename F>
 bool parseRealT(std::string_view token, F& value) {
-  if (token.empty()) return false;
-  {
-    F quick;
-    const char* end = token.data() + token.size();
-    if (quickRealT(token.data(), end, quick) == end) {
-      value = quick;
-      return true;
-    }
+  const char* const end = token.data() + token.size();
+  F scanned;
+  if (scanReal(token.data(), end, scanned) == end && !token.empty()) {
+    value = scanned;
+    return true;
   }
   bool negative = false;
   std::string_view body = token;
-  if (body[0] == '+' || body[0] == '-') {
+  if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
     negative = body[0] == '-';
     body.remove_prefix(1);
   }
-  if (body.empty()) return false;
   if (equalsNoCase(body, "NAN")) {
     value = std::numeric_limits<F>::quiet_NaN();
     return true;
@@ -124,44 +94,7 @@ bool parseRealT(std::string_view token, F& value) {
     value = negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
     return true;
   }
-  // Validate the shape ourselves: digits, optional point, digits, optional
-  // exponent; from_chars then converts with correct rounding.
-  char buf[128];
-  if (body.size() >= sizeof buf) return false;
-  size_t n = 0, i = 0, mantissaDigits = 0;
-  while (i < body.size() && isDigit(body[i])) buf[n++] = body[i++], ++mantissaDigits;
-  if (i < body.size() && body[i] == '.') {
-    buf[n++] = body[i++];
-    while (i < body.size() && isDigit(body[i])) buf[n++] = body[i++], ++mantissaDigits;
-  }
-  if (mantissaDigits == 0) return false;
-  if (i < body.size()) {
-    char c = body[i];
-    if (c == 'e' || c == 'E' || c == 'd' || c == 'D') {
-      buf[n++] = 'e';
-      ++i;
-    } else if (c == '+' || c == '-') {
-      buf[n++] = 'e';  // "1.5+3" is an exponent without its letter
-    } else {
-      return false;
-    }
-    if (i < body.size() && (body[i] == '+' || body[i] == '-')) buf[n++] = body[i++];
-    size_t expDigits = 0;
-    while (i < body.size() && isDigit(body[i])) buf[n++] = body[i++], ++expDigits;
-    if (expDigits == 0 || i != body.size()) return false;
-  }
-  F parsed{};
-  auto [ptr, ec] = std::from_chars(buf, buf + n, parsed);
-  if (ptr != buf + n) return false;
-  if (ec == std::errc::result_out_of_range) {
-    // Overflow gives infinity, underflow zero, as a formatted read does.
-    double probe = std::strtod(std::string(buf, n).c_str(), nullptr);
-    parsed = std::fabs(probe) >= 1.0 ? std::numeric_limits<F>::infinity() : F(0);
-  } else if (ec != std::errc()) {
-    return false;
-  }
-  value = negative ? -parsed : parsed;
-  return true;
+  return false;
 }
 
 }  // namespace
@@ -188,7 +121,7 @@ bool parseInt(std::string_view token, int& value) {
 }
 
 const char* quickReal(const char* from, const char* end, float& value) {
-  return quickRealT(from, end, value);
+  return scanReal(from, end, value);
 }
 
 bool parseReal(std::string_view token, float& value) { return parseRealT(token, value); }
@@ -284,7 +217,7 @@ bool ListReader::quickItem(F& value) {
   const char* const start = text_.data() + i;
   const char* const end = text_.data() + n;
   F v;
-  const char* after = quickRealT(start, end, v);
+  const char* after = scanReal(start, end, v);
   if (!after || (after < end && !isItemEnd(*after))) return false;
   value = v;
   pos_ = i + static_cast<size_t>(after - start);

@@ -42,9 +42,26 @@ TEST(ListReader, RealForms) {
     const char* text;
     float value;
   } cases[] = {
-      {"7", 7.0f},     {"-3.5", -3.5f},    {"+2", 2.0f},      {".5", 0.5f},
-      {"5.", 5.0f},    {"1.5e3", 1500},    {"1.5E-1", 0.15f}, {"2.5d2", 250.0f},
-      {"1.5+3", 1500}, {"1e40", INFINITY}, {"0.1", 0.1f},
+      {"7", 7.0f},
+      {"-3.5", -3.5f},
+      {"+2", 2.0f},
+      {".5", 0.5f},
+      {"5.", 5.0f},
+      {"1.5e3", 1500},
+      {"1.5E-1", 0.15f},
+      {"2.5d2", 250.0f},
+      {"1.5+3", 1500},
+      {"1e40", INFINITY},
+      {"0.1", 0.1f},
+      // Fortran's exponents: a letter d, or a bare sign before three digits.
+      {"2-3", 0.002f},
+      {"1D-2", 0.01f},
+      {"-2.5d+1", -25},
+      {"7.5-003", 0.0075f},
+      {"INFINITY", INFINITY},
+      {"-inf", -INFINITY},
+      {"1e-50", 0},
+      {"-0", -0.0f},
   };
   for (const Case& c : cases) {
     float v = -1;
@@ -52,6 +69,8 @@ TEST(ListReader, RealForms) {
     ASSERT_TRUE(list.readReal(v)) << c.text;
     EXPECT_EQ(c.value, v) << c.text;
   }
+  float longest = 0;
+  EXPECT_TRUE(parseReal(std::string(127, '1'), longest));
   float v = 0;
   ListReader nan("NaN");
   ASSERT_TRUE(nan.readReal(v));
@@ -59,7 +78,10 @@ TEST(ListReader, RealForms) {
 }
 
 TEST(ListReader, FailuresLeaveTheValue) {
-  for (const char* text : {"", "   ", "x", "1.2.3", "1e", "--1", "5min", ",5", "/", "1e+"}) {
+  const std::string longest(128, '1');  // one digit more than any model writes
+  for (const char* text : {"",   "   ", "x",      "1.2.3", "1e",   "--1",     "5min",
+                           ",5", "/",   "1e+",    "1d",    "1.5-", "1.5e3d2", "+-1",
+                           ".",  "-",   "nan(1)", "infx",  "1e5x", "0x10",    longest.c_str()}) {
     float v = 42;
     ListReader list(text);
     EXPECT_FALSE(list.readReal(v)) << text;
