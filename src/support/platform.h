@@ -20,6 +20,7 @@
 // systems, so messages built with std::strerror read the same everywhere.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -151,6 +152,36 @@ class File {
   static constexpr intptr_t kClosed = -1;
   intptr_t native_ = kClosed;  // a file descriptor, or a Windows HANDLE
   int error_ = 0;
+};
+
+/// Memory for a large block that is about to be overwritten whole (an input
+/// file read at once). Not zero-filled first, and on Linux backed by 2 MiB
+/// pages where the system offers them on request: a page fault for every
+/// 4 KiB touched is a large part of reading a big file, above all on
+/// virtual machines. Move-only; frees itself.
+class LargeBuffer {
+ public:
+  LargeBuffer() = default;
+  /// `size` bytes; throws std::bad_alloc when they cannot be had.
+  explicit LargeBuffer(size_t size);
+  ~LargeBuffer();
+  LargeBuffer(LargeBuffer&& other) noexcept;
+  LargeBuffer& operator=(LargeBuffer&& other) noexcept;
+  LargeBuffer(const LargeBuffer&) = delete;
+  LargeBuffer& operator=(const LargeBuffer&) = delete;
+
+  char* data() { return data_; }
+  const char* data() const { return data_; }
+  size_t size() const { return size_; }
+  /// Makes the block `size` bytes long (not more than it holds), keeping the
+  /// bytes before that.
+  void shrink(size_t size) { size_ = std::min(size, size_); }
+
+ private:
+  void release() noexcept;
+  char* data_ = nullptr;
+  size_t size_ = 0;
+  size_t mapped_ = 0;  // bytes mapped for the block; 0 when taken from the heap
 };
 
 /// Opens an existing regular file for reading in binary mode. Anything else

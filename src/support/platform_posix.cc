@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "support/platform.h"
@@ -150,6 +152,41 @@ File createNewBeside(std::string& nameTemplate, const std::string& model) {
   }
   file.native_ = fd;
   return file;
+}
+
+LargeBuffer::LargeBuffer(size_t size) : size_(size) {
+#ifdef MADV_HUGEPAGE
+  constexpr size_t kLargePage = size_t{2} << 20;
+  if (size >= kLargePage) {
+    // Large pages must start at a 2 MiB boundary: a page more is mapped
+    // and the unaligned ends are given back.
+    const size_t length = (size + kLargePage - 1) & ~(kLargePage - 1);
+    void* const mapped = ::mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kLargePage - 1) & ~uintptr_t{kLargePage - 1};
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    const uintptr_t end = start + length + kLargePage;
+    if (end > aligned + length)
+      ::munmap(reinterpret_cast<void*>(aligned + length), end - aligned - length);
+    // A request, not a condition: systems without large pages ignore it.
+    ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+    data_ = reinterpret_cast<char*>(aligned);
+    mapped_ = length;
+    return;
+  }
+#endif
+  data_ = new char[std::max<size_t>(size, 1)];
+}
+
+void LargeBuffer::release() noexcept {
+  if (mapped_ != 0)
+    ::munmap(data_, mapped_);
+  else
+    delete[] data_;
+  data_ = nullptr;
+  size_ = mapped_ = 0;
 }
 
 int checkWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0 ? 0 : errno; }

@@ -278,6 +278,16 @@ File createNewBeside(std::string& nameTemplate, const std::string& model) {
   return file;
 }
 
+// Large pages on Windows need a privilege that users rarely have: the
+// block comes from the heap, not zero-filled.
+LargeBuffer::LargeBuffer(size_t size) : data_(new char[std::max<size_t>(size, 1)]), size_(size) {}
+
+void LargeBuffer::release() noexcept {
+  delete[] data_;
+  data_ = nullptr;
+  size_ = mapped_ = 0;
+}
+
 int checkWritable(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return lastErrno();

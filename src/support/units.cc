@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include "support/build_info.h"
 #include "support/conversion_error.h"
@@ -26,28 +27,63 @@ std::string notOverwritten(const std::string& name) {
   return "  " + name + " is an input file of this run; it is not overwritten.";
 }
 
-bool readWhole(platform::File& file, std::string& bytes, int& error) {
-  // Straight into a string of the file's size; what a file that grows
-  // meanwhile adds comes in chunks after that. Binary: a Ctrl-Z byte or a
-  // CR is data.
-  bytes.resize(static_cast<size_t>(file.size()));
+bool readWhole(platform::File& file, platform::LargeBuffer& bytes, int& error) {
+  // Straight into a block of the file's size; what a file that grows
+  // meanwhile adds is read on into a larger block. Binary: a Ctrl-Z byte or
+  // a CR is data.
+  platform::LargeBuffer block(static_cast<size_t>(file.size()));
   size_t have = 0;
-  char chunk[1 << 16];
   for (;;) {
-    const bool direct = have < bytes.size();
-    char* to = direct ? bytes.data() + have : chunk;
-    const size_t room = direct ? bytes.size() - have : sizeof chunk;
-    const size_t got = file.readAt(have, to, room);
-    if (got == 0 && file.error() != 0) {
-      error = file.error();
-      return false;
+    if (have == block.size()) {
+      char probe[1 << 16];
+      const size_t got = file.readAt(have, probe, sizeof probe);
+      if (got == 0) break;
+      platform::LargeBuffer larger(std::max(2 * block.size(), have + got));
+      std::memcpy(larger.data(), block.data(), have);
+      std::memcpy(larger.data() + have, probe, got);
+      block = std::move(larger);
+      have += got;
+      continue;
     }
+    const size_t got = file.readAt(have, block.data() + have, block.size() - have);
     if (got == 0) break;
-    if (!direct) bytes.append(chunk, got);
     have += got;
   }
-  bytes.resize(have);  // a file that shrank meanwhile
+  if (file.error() != 0) {
+    error = file.error();
+    return false;
+  }
+  block.shrink(have);  // a file that shrank meanwhile
+  bytes = std::move(block);
   return true;
+}
+
+// Buffers of closed outputs, kept for the next: a run over many files then
+// touches no new memory for them. Outputs may be written by several threads.
+std::mutex spareBuffersMutex;
+std::vector<std::string> spareBuffers;
+
+std::string takeSpareBuffer() {
+  {
+    std::lock_guard<std::mutex> lock(spareBuffersMutex);
+    if (!spareBuffers.empty()) {
+      std::string buffer = std::move(spareBuffers.back());
+      spareBuffers.pop_back();
+      return buffer;
+    }
+  }
+  std::string buffer;
+  buffer.reserve(2 * OutputFile::kBlock);
+  return buffer;
+}
+
+void keepSpareBuffer(std::string&& buffer) noexcept {
+  buffer.clear();
+  try {
+    std::lock_guard<std::mutex> lock(spareBuffersMutex);
+    if (spareBuffers.size() < 16) spareBuffers.push_back(std::move(buffer));
+  } catch (...) {
+  }
 }
 
 // The hidden files of the outputs being written, removed when a signal
@@ -120,7 +156,8 @@ std::string temporaryPattern(const std::string& target) {
 OutputFile::OutputFile(std::string name, platform::File file)
     : name_(std::move(name)), file_(std::move(file)) {
   target_ = name_;
-  buf_.reserve(kBlock);
+  buf_ = takeSpareBuffer();
+  handedOver_.bytes = takeSpareBuffer();
 }
 
 OutputFile::OutputFile(std::string name, platform::File file, std::string temporary,
@@ -131,10 +168,15 @@ OutputFile::OutputFile(std::string name, platform::File file, std::string tempor
       target_(std::move(target)) {
   removeTemporariesOnSignals();
   registered_ = registerTemporary(temporary_.c_str());
-  buf_.reserve(kBlock);
+  buf_ = takeSpareBuffer();
+  handedOver_.bytes = takeSpareBuffer();
 }
 
-OutputFile::~OutputFile() { closeQuietly(); }
+OutputFile::~OutputFile() {
+  closeQuietly();
+  keepSpareBuffer(std::move(buf_));
+  keepSpareBuffer(std::move(handedOver_.bytes));
+}
 
 void OutputFile::discardTemporary() noexcept {
   if (temporary_.empty()) return;
@@ -144,29 +186,52 @@ void OutputFile::discardTemporary() noexcept {
   temporary_.clear();
 }
 
+void OutputFile::toFileBytes(std::string& to) {
+  if constexpr (platform::kLineEnd == "\n") {
+    std::swap(to, buf_);
+  } else {
+    // A "\n" that already follows a CR (a title copied from a CR LF input)
+    // is left as it is.
+    to.clear();
+    for (const char c : buf_) {
+      if (c == '\n' && !afterCr_)
+        to += platform::kLineEnd;
+      else
+        to.push_back(c);
+      afterCr_ = c == '\r';
+    }
+  }
+  buf_.clear();
+}
+
+void OutputFile::finishHandedOver() {
+  if (!finishWrite(handedOver_)) {
+    buf_.clear();
+    writeFailed(name_, std::strerror(file_.error()));
+  }
+}
+
+void OutputFile::handOver() {
+  finishHandedOver();
+  if (!file_.isOpen()) return flush();  // which tells why nothing can be written
+  toFileBytes(handedOver_.bytes);
+  handedOver_.file = &file_;
+  startWrite(handedOver_);
+}
+
 void OutputFile::flush() {
+  finishHandedOver();
   if (buf_.empty()) return;
   if (!file_.isOpen()) {
     buf_.clear();
     writeFailed(name_,
                 reused_ ? "it was closed to be opened again under another name" : "it is closed");
   }
-  std::string_view bytes = buf_;
-  if constexpr (platform::kLineEnd != "\n") {
-    // A "\n" that already follows a CR (a title copied from a CR LF input)
-    // is left as it is.
-    translated_.clear();
-    for (const char c : buf_) {
-      if (c == '\n' && !afterCr_)
-        translated_ += platform::kLineEnd;
-      else
-        translated_.push_back(c);
-      afterCr_ = c == '\r';
-    }
-    bytes = translated_;
-  }
-  const bool written = file_.writeAll(bytes);
-  buf_.clear();
+  // The last block is written here and now: handing it over would only
+  // add a wait, and most outputs are a single block.
+  toFileBytes(handedOver_.bytes);
+  const bool written = file_.writeAll(handedOver_.bytes);
+  handedOver_.bytes.clear();
   if (!written) writeFailed(name_, std::strerror(file_.error()));
 }
 
@@ -189,6 +254,7 @@ void OutputFile::close() {
 }
 
 void OutputFile::closeQuietly() noexcept {
+  finishWrite(handedOver_);  // the writer thread must be done with the file
   if (!file_.isOpen()) return;
   if (temporary_.empty()) {
     try {
@@ -315,7 +381,7 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
       }
       platform::File file = platform::openForReading(name);
       int error = file.error();
-      std::string bytes;
+      platform::LargeBuffer bytes;
       const bool ok = file.isOpen() && readWhole(file, bytes, error);
       const platform::FileIdentity identity =
           file.isOpen() ? file.identity() : platform::FileIdentity{};

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/background_writer.h"
 #include "support/console.h"
 #include "support/line_reader.h"
 #include "support/platform.h"
@@ -33,15 +34,15 @@ struct WriteFailure {
 
 class InputFile {
  public:
-  InputFile(std::string name, std::string bytes)
-      : name_(std::move(name)), bytes_(std::move(bytes)), lines_(bytes_) {}
+  InputFile(std::string name, platform::LargeBuffer bytes)
+      : name_(std::move(name)), bytes_(std::move(bytes)), lines_(this->bytes()) {}
   const std::string& name() const { return name_; }
-  std::string_view bytes() const { return bytes_; }
+  std::string_view bytes() const { return {bytes_.data(), bytes_.size()}; }
   LineReader& lines() { return lines_; }
 
  private:
   std::string name_;
-  std::string bytes_;
+  platform::LargeBuffer bytes_;
   LineReader lines_;
 };
 
@@ -67,9 +68,14 @@ class OutputFile {
     buf_.push_back('\n');
   }
   void flushIfFull() {
-    if (buf_.size() >= kBlock) flush();
+    if (buf_.size() >= kBlock) handOver();
   }
-  /// Writes what is pending; throws ConversionError.
+  /// Blocks of about this size are handed to the writer thread; a row never
+  /// makes a buffer outgrow twice this, so buffers are not reallocated.
+  static constexpr size_t kBlock = 1 << 19;
+
+  /// Writes what is pending and waits until it is written; throws
+  /// ConversionError.
   void flush();
   /// Flushes, closes and puts the file in its place; throws
   /// ConversionError. Closing twice is harmless.
@@ -82,7 +88,13 @@ class OutputFile {
   void closeForReuse();
 
  private:
-  static constexpr size_t kBlock = 1 << 20;
+  /// Hands the full buffer to the writer thread and goes on in the other.
+  void handOver();
+  /// Waits for the block handed over last; throws ConversionError when it
+  /// could not be written.
+  void finishHandedOver();
+  /// The pending text as it goes to the file, in `to`.
+  void toFileBytes(std::string& to);
   void discardTemporary() noexcept;
 
   std::string name_;
@@ -91,8 +103,8 @@ class OutputFile {
   std::string target_;
   int registered_ = -1;  // place in the list of files removed on a signal
   std::string buf_;
-  std::string translated_;  // the pending text with the system's line ends
-  bool afterCr_ = false;    // the last byte written was a CR
+  PendingWrite handedOver_;  // the block the writer thread has
+  bool afterCr_ = false;     // the last byte written was a CR
   bool reused_ = false;
 };
 
