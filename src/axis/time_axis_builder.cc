@@ -83,13 +83,13 @@ bool onAxis(float recordTime, float axisTime) {
 void useOwnRowTimesWhenUneven(const SeriesStore& store, TimeAxis& axis, Console& console,
                               const std::string& fileName) {
   axis.ownRowTimes.clear();
-  const std::vector<float>& times = store.sharedTimes;
+  const FlowColumn& times = store.sharedTimes;
   if (axis.rowCount < 1 || times.empty()) return;
   bool uneven = times.size() > static_cast<size_t>(axis.rowCount);
   for (size_t i = 0; i < times.size() && !uneven; ++i)
     uneven = !onAxis(times[i], axis.time(static_cast<int>(i) + 1));
   if (!uneven) return;
-  axis.ownRowTimes = times;
+  axis.ownRowTimes.assign(times.begin(), times.end());
   axis.rowCount = static_cast<int>(times.size());
   console.line("WARNING - The time steps of " + fileName +
                " are uneven; each row is written with its own time.");

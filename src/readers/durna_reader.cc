@@ -81,7 +81,7 @@ class DurnaReader {
   }
 
   // Fills `out` from as many lines of eight fields as it needs.
-  void readFields(std::vector<float>& out) {
+  void readFields(FlowColumn& out) {
     std::string_view line;
     for (size_t i = 0; i < out.size(); ++i) {
       const size_t k = i % kFieldsPerLine;

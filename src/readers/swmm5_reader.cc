@@ -119,7 +119,7 @@ void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind) 
 
   // Minutes and hours from the period number in double, then rounded once:
   // no error builds up over long runs.
-  std::vector<float>& minutes = store.sharedTimes;
+  FlowColumn& minutes = store.sharedTimes;
   minutes.resize(static_cast<size_t>(periods));
   std::vector<float> hours(context.keepHourTimes ? static_cast<size_t>(periods) : 0);
   for (int k = 1; k <= periods; ++k) {
@@ -132,7 +132,7 @@ void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind) 
     s.valueCount = periods;
     s.firstTime = minutes.front();
     s.lastTime = minutes.back();
-    if (!hours.empty()) s.hourTimes = hours;
+    if (!hours.empty()) s.hourTimes.assign(hours.begin(), hours.end());
     recordPeaks(context, n, "XP Interface");
   }
 }

@@ -259,7 +259,7 @@ class UrbsReader {
       s.firstTime = store.sharedTimes.front();
       s.lastTime = store.sharedTimes.back();
       // Times in hours are for .ts2 only; other forms take them from the axis.
-      if (context_.keepHourTimes) s.hourTimes = hours;
+      if (context_.keepHourTimes) s.hourTimes.assign(hours.begin(), hours.end());
     }
   }
 

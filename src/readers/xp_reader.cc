@@ -80,11 +80,11 @@ int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locatio
   std::vector<float*> columns;
   columns.reserve(h.locationNames.size());
   for (int n = first; n <= store.seriesCount(); ++n) {
-    std::vector<float>& column = store.at(n).values;
+    FlowColumn& column = store.at(n).values;
     column.resize(static_cast<size_t>(count));
     columns.push_back(column.data());
   }
-  std::vector<float>& times = store.sharedTimes;
+  FlowColumn& times = store.sharedTimes;
   times.clear();
   times.reserve(static_cast<size_t>(count));
 
@@ -152,7 +152,7 @@ void readXp(ByteSource& bytes, const ReaderContext& context, Swmm5Kind swmm5Kind
     throw ConversionError(limitMessage("XP Interface", "time-series allowed."));
   if (x.steps < 1) throw ConversionError("ERROR - Reading XP interface file.");
 
-  std::vector<float>& times = store.sharedTimes;
+  FlowColumn& times = store.sharedTimes;
   if (store.seriesCount() == 0) return;  // a file without locations delivers nothing
   if (context.keepHourTimes)
     for (int n = 1; n <= store.seriesCount(); ++n)

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/column_memory.h"
+
 namespace quorvet {
 
 constexpr int kMaxSeries = 10000;     // series in the store
@@ -16,6 +18,9 @@ constexpr int kMaxValues = 10000;     // values per series, rows of a block
 constexpr int kMaxLocations = 10000;  // entries of the location table
 constexpr int kMaxFiles = 1000;       // input files in one run
 constexpr size_t kNameLength = 100;   // characters of a series name
+
+/// The values of one series, or one column of times.
+using FlowColumn = std::vector<float, ColumnAllocator<float>>;
 
 struct Series {
   std::string name;  // without trailing blanks
@@ -26,11 +31,11 @@ struct Series {
   // value; 0 and 0 when the series has no place on the time axis.
   int firstRow = 0;
   int lastRow = 0;
-  std::vector<float> values;       // the flows (total flows for WBNM)
-  std::vector<float> localValues;  // WBNM only: the local flows
+  FlowColumn values;       // the flows (total flows for WBNM)
+  FlowColumn localValues;  // WBNM only: the local flows
   // Time of each value in hours (value numbers for row blocks), for the
   // .ts2 form; empty where the form does not need it.
-  std::vector<float> hourTimes;
+  FlowColumn hourTimes;
 
   float value(int j) const {
     return j >= 1 && j <= static_cast<int>(values.size()) ? values[j - 1] : 0.0f;
@@ -59,7 +64,7 @@ class SeriesStore {
 
   /// Times of the rows of a file whose series share one time column (XP,
   /// URBS), in minutes once the reader is done; empty for other files.
-  std::vector<float> sharedTimes;
+  FlowColumn sharedTimes;
   /// Minutes between rows when the reader places its rows itself (RORB
   /// tables, by their step numbers): the axis then runs from the first
   /// series' first time to its last in this step. 0 for other files.

@@ -72,7 +72,7 @@ class OutputFile {
   }
   /// Blocks of about this size are handed to the writer thread; a row never
   /// makes a buffer outgrow twice this, so buffers are not reallocated.
-  static constexpr size_t kBlock = 1 << 19;
+  static constexpr size_t kBlock = 1 << 18;
 
   /// Writes what is pending and waits until it is written; throws
   /// ConversionError.

@@ -61,7 +61,7 @@ void writeTableRows(const SeriesStore& store, const TimeAxis& axis, OutputFile& 
   const int rows = axis.rowCount;
   for (int n = first; n <= last; ++n) {
     const Series& s = store.at(n);
-    const std::vector<float>& v = local ? s.localValues : s.values;
+    const FlowColumn& v = local ? s.localValues : s.values;
     columns.push_back({v.data(), static_cast<int>(v.size()), s.firstRow, s.lastRow});
     if (s.firstRow == 1 && s.lastRow == rows && static_cast<int>(v.size()) >= rows)
       full.push_back(v.data());

@@ -39,8 +39,8 @@ TEST(DurnaReader, ReadsEveryBlockAsASeries) {
       "Extracting DURNA data for RF00000 [1 values]\n...Finished Extracting Data\n",
       r.console());
   ASSERT_EQ(4, r.run.store.seriesCount());
-  EXPECT_EQ((std::vector<float>{25.0f, 0.0f, 3.5f}), r.series(1).values);
-  EXPECT_EQ((std::vector<float>{0.0f, 0.5f, 1.0f}), r.series(1).hourTimes);
+  EXPECT_EQ((FlowColumn{25.0f, 0.0f, 3.5f}), r.series(1).values);
+  EXPECT_EQ((FlowColumn{0.0f, 0.5f, 1.0f}), r.series(1).hourTimes);
   EXPECT_FLOAT_EQ(60.0f, r.series(1).lastTime);
   EXPECT_EQ(10, r.series(2).valueCount);
   EXPECT_FLOAT_EQ(0.9f, r.series(2).value(10));

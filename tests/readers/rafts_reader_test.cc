@@ -57,7 +57,8 @@ TEST_F(RaftsReaderTest, FieldWidthFollowsTheFirstValueLine) {
               console().find("...Reading RAFTS Hydrograph: Node_1 (5g" + std::to_string(c.width) +
                              " format)...\n...Finished Extracting Data\n"));
     ASSERT_EQ(1, run_.store.seriesCount());
-    EXPECT_EQ(c.values, run_.store.at(1).values);
+    EXPECT_EQ(c.values,
+              std::vector<float>(run_.store.at(1).values.begin(), run_.store.at(1).values.end()));
   }
 }
 
@@ -77,7 +78,7 @@ TEST_F(RaftsReaderTest, StoresValuesTimesAndCountsLines) {
   EXPECT_EQ("Inflow A", a.name);
   EXPECT_EQ(7, a.valueCount);
   // A field of blanks is zero; blanks inside a field are dropped.
-  EXPECT_EQ((std::vector<float>{0.5f, 0.0f, 12.5f, 7.0f, 150.0f, -1.0f, 2.0f}), a.values);
+  EXPECT_EQ((FlowColumn{0.5f, 0.0f, 12.5f, 7.0f, 150.0f, -1.0f, 2.0f}), a.values);
   EXPECT_FLOAT_EQ(5.0f, a.firstTime);
   EXPECT_FLOAT_EQ(35.0f, a.lastTime);
   ASSERT_EQ(7u, a.hourTimes.size());
@@ -91,7 +92,7 @@ TEST_F(RaftsReaderTest, StoresValuesTimesAndCountsLines) {
 TEST_F(RaftsReaderTest, ReadsALastLineWithoutLineEnd) {
   ASSERT_EQ(-1, read("1 1 2 10.0\n" + nameLine("N") + "       3.000       4.500"));
   ASSERT_EQ(1, run_.store.seriesCount());
-  EXPECT_EQ((std::vector<float>{3.0f, 4.5f}), run_.store.at(1).values);
+  EXPECT_EQ((FlowColumn{3.0f, 4.5f}), run_.store.at(1).values);
   EXPECT_EQ(3, lines.lineNumber());
 }
 

@@ -37,16 +37,16 @@ TEST(RorbReader, ReadsEachTableWithItsOwnRowCount) {
   EXPECT_EQ("", r.series(1).name);
   EXPECT_EQ("Hyd0001", r.series(2).name);
   EXPECT_EQ("Hyd010_Ou", r.series(3).name);
-  EXPECT_EQ((std::vector<float>{0.0f, 2.5f}), r.series(1).values);
-  EXPECT_EQ((std::vector<float>{1.0f, 3.0f}), r.series(2).values);
-  EXPECT_EQ((std::vector<float>{4.0f, 6.0f, 5.0f}), r.series(3).values);
+  EXPECT_EQ((FlowColumn{0.0f, 2.5f}), r.series(1).values);
+  EXPECT_EQ((FlowColumn{1.0f, 3.0f}), r.series(2).values);
+  EXPECT_EQ((FlowColumn{4.0f, 6.0f, 5.0f}), r.series(3).values);
   EXPECT_EQ(2, r.series(2).valueCount);
   EXPECT_EQ(3, r.series(3).valueCount);
   // The file's times only set TS and TE; .ts2 times follow the -dt axis.
   EXPECT_FLOAT_EQ(15.0f, r.series(1).firstTime);
   EXPECT_FLOAT_EQ(30.0f, r.series(1).lastTime);
   EXPECT_FLOAT_EQ(45.0f, r.series(3).lastTime);
-  EXPECT_EQ((std::vector<float>{0.25f, 0.5f, 0.75f}), r.series(3).hourTimes);
+  EXPECT_EQ((FlowColumn{0.25f, 0.5f, 0.75f}), r.series(3).hourTimes);
   EXPECT_FLOAT_EQ(3.0f, r.peak("Hyd0001"));
   EXPECT_FLOAT_EQ(6.0f, r.peak("Hyd010_Ou"));
 }
@@ -56,7 +56,7 @@ TEST(RorbReader, TimesForTs2FollowTheIncrement) {
   r.run.options.rorbStep = 5.0f;
   ASSERT_EQ(-1, r.read("Hydrograph summary\n  Inc  Time    Hyd001\n 1 9.0 1\n 2 9.5 2\n 3 10 3\n"));
   // Row j lies at j increments of 5 minutes, whatever the file says.
-  EXPECT_EQ((std::vector<float>{5.0f / 60, 10.0f / 60, 15.0f / 60}), r.series(1).hourTimes);
+  EXPECT_EQ((FlowColumn{5.0f / 60, 10.0f / 60, 15.0f / 60}), r.series(1).hourTimes);
 }
 
 // RORB 6.5x: the table counts from step 0 at time 0.00.
@@ -78,7 +78,7 @@ TEST(RorbReader, RowsStandAtTheirStepNumbers) {
   EXPECT_FLOAT_EQ(0.0f, r.axis.start);
   EXPECT_FLOAT_EQ(90.0f, r.axis.end);
   EXPECT_EQ(4, r.axis.rowCount);
-  EXPECT_EQ((std::vector<float>{0.0f, 0.5f, 1.0f, 1.5f}), r.series(1).hourTimes);
+  EXPECT_EQ((FlowColumn{0.0f, 0.5f, 1.0f, 1.5f}), r.series(1).hourTimes);
   EXPECT_EQ(0, r.run.console.warnings());
 }
 

@@ -34,10 +34,10 @@ TEST(RowsReader, ReadsBlocksInReadingOrder) {
   EXPECT_FLOAT_EQ(13.0f, r.series(1).value(13));
   EXPECT_FLOAT_EQ(1.0f, r.series(1).firstTime);
   EXPECT_FLOAT_EQ(13.0f, r.series(1).lastTime);
-  EXPECT_EQ((std::vector<float>{1.5f, 2.5f}), r.series(2).values);
-  EXPECT_EQ((std::vector<float>{1.0f, 2.0f}), r.series(2).hourTimes);
-  EXPECT_EQ((std::vector<float>{7.0f, 8.0f, 9.0f}), r.series(3).values);
-  EXPECT_EQ((std::vector<float>{20.0f, 30.0f}), r.series(4).values);
+  EXPECT_EQ((FlowColumn{1.5f, 2.5f}), r.series(2).values);
+  EXPECT_EQ((FlowColumn{1.0f, 2.0f}), r.series(2).hourTimes);
+  EXPECT_EQ((FlowColumn{7.0f, 8.0f, 9.0f}), r.series(3).values);
+  EXPECT_EQ((FlowColumn{20.0f, 30.0f}), r.series(4).values);
   EXPECT_EQ(0, r.run.locations.count());  // row data has no peaks
 }
 

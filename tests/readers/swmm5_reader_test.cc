@@ -85,7 +85,7 @@ TEST(Swmm5Read, EachKindInEachVersionShapeGivesNamesFlowsAndTimes) {
                                                           : (version < 51000 ? 3 : 4);
         const SeriesStore& store = x.run.store;
         ASSERT_EQ(static_cast<int>(names.size()), store.seriesCount());
-        EXPECT_EQ((std::vector<float>{5, 10, 15, 20}), store.sharedTimes);
+        EXPECT_EQ((FlowColumn{5, 10, 15, 20}), store.sharedTimes);
         for (int n = 1; n <= store.seriesCount(); ++n) {
           const Series& s = store.at(n);
           EXPECT_EQ(names[static_cast<size_t>(n - 1)], s.name);
@@ -132,8 +132,8 @@ TEST(Swmm5Read, TimesInHoursForTs2AndLongNamesCutAsElsewhere) {
   ASSERT_TRUE(x.read(swmm5File(f).bytes));
   const Series& s = x.series(1);
   EXPECT_EQ(std::string(100, 'N'), s.name);
-  EXPECT_EQ((std::vector<float>{1.5f, 3.0f, 4.5f, 6.0f}), s.hourTimes);
-  EXPECT_EQ((std::vector<float>{90, 180, 270, 360}), x.run.store.sharedTimes);
+  EXPECT_EQ((FlowColumn{1.5f, 3.0f, 4.5f, 6.0f}), s.hourTimes);
+  EXPECT_EQ((FlowColumn{90, 180, 270, 360}), x.run.store.sharedTimes);
 }
 
 TEST(Swmm5Read, ZeroFlowAtTheStartLiesAtTheSavedStart) {

@@ -18,8 +18,7 @@ TEST(UrbsReader, TimesInHoursAreKeptForTs2Only) {
     r.run.options.output = form;
     ASSERT_EQ(-1, r.read(std::string("DATA PARAMETERS : Locations = 1 Values = 2\n") + kRule +
                          "                   A\n  0.0  1.0\n  0.5  2.0\n"));
-    const std::vector<float> hours =
-        form == OutputForm::Ts2 ? std::vector<float>{0.0f, 0.5f} : std::vector<float>();
+    const FlowColumn hours = form == OutputForm::Ts2 ? FlowColumn{0.0f, 0.5f} : FlowColumn();
     EXPECT_EQ(hours, r.series(1).hourTimes);
   }
 }
@@ -57,10 +56,10 @@ TEST(UrbsReader, ReadsColumnsSharingTheRowTimes) {
   // A types line that counts N columns leaves the names as they are.
   EXPECT_EQ("Creek_US", r.series(1).name);
   EXPECT_EQ("Gauge_A", r.series(3).name);
-  EXPECT_EQ((std::vector<float>{1.0f, 4.0f, 7.0f}), r.series(2).values);
-  EXPECT_EQ((std::vector<float>{2.0f, 5.0f, 8.0f}), r.series(3).values);
-  EXPECT_EQ((std::vector<float>{0.0f, 15.0f, 30.0f}), r.run.store.sharedTimes);
-  EXPECT_EQ((std::vector<float>{0.0f, 0.25f, 0.5f}), r.series(1).hourTimes);
+  EXPECT_EQ((FlowColumn{1.0f, 4.0f, 7.0f}), r.series(2).values);
+  EXPECT_EQ((FlowColumn{2.0f, 5.0f, 8.0f}), r.series(3).values);
+  EXPECT_EQ((FlowColumn{0.0f, 15.0f, 30.0f}), r.run.store.sharedTimes);
+  EXPECT_EQ((FlowColumn{0.0f, 0.25f, 0.5f}), r.series(1).hourTimes);
   EXPECT_EQ(3, r.series(3).valueCount);
   EXPECT_FLOAT_EQ(30.0f, r.series(3).lastTime);
   EXPECT_FLOAT_EQ(8.0f, r.peak("Gauge_A"));
@@ -93,8 +92,8 @@ TEST(UrbsReader, FirstRowRightAfterTheNamesIsKept) {
                        "                   A        B\n"
                        "  0.0  1.0  2.0\n"
                        "  1.0  3.0  4.0\n"));
-  EXPECT_EQ((std::vector<float>{1.0f, 3.0f}), r.series(1).values);
-  EXPECT_EQ((std::vector<float>{0.0f, 60.0f}), r.run.store.sharedTimes);
+  EXPECT_EQ((FlowColumn{1.0f, 3.0f}), r.series(1).values);
+  EXPECT_EQ((FlowColumn{0.0f, 60.0f}), r.run.store.sharedTimes);
 }
 
 std::string dated(const std::vector<std::string>& dates) {
@@ -122,9 +121,9 @@ TEST(UrbsReader, DateRowsGiveMinutesAfterTheFirstRow) {
       "...Finished Extracting Data\n",
       r.console());
   EXPECT_EQ("Loc_1", r.series(1).name);
-  EXPECT_EQ((std::vector<float>{1.5f, 2.5f, 3.5f}), r.series(1).values);
-  EXPECT_EQ((std::vector<float>{0.0f, 60.0f, 90.0f}), r.run.store.sharedTimes);
-  EXPECT_EQ((std::vector<float>{0.0f, 1.0f, 1.5f}), r.series(1).hourTimes);
+  EXPECT_EQ((FlowColumn{1.5f, 2.5f, 3.5f}), r.series(1).values);
+  EXPECT_EQ((FlowColumn{0.0f, 60.0f, 90.0f}), r.run.store.sharedTimes);
+  EXPECT_EQ((FlowColumn{0.0f, 1.0f, 1.5f}), r.series(1).hourTimes);
 }
 
 TEST(UrbsReader, DatesCountLeapDays) {

@@ -71,7 +71,7 @@ TEST(XpReader, DeliversNamesFlowsAndTimesInEveryLayoutAndForm) {
       ASSERT_EQ(2, store.seriesCount());
       EXPECT_EQ("OUTFALL_1", store.at(1).name);
       EXPECT_EQ("J2", store.at(2).name);
-      EXPECT_EQ((std::vector<float>{5, 6, 7}), store.sharedTimes);
+      EXPECT_EQ((FlowColumn{5, 6, 7}), store.sharedTimes);
       for (int n = 1; n <= 2; ++n) {
         const Series& s = store.at(n);
         EXPECT_EQ(3, s.valueCount);
@@ -79,8 +79,8 @@ TEST(XpReader, DeliversNamesFlowsAndTimesInEveryLayoutAndForm) {
         EXPECT_EQ(7.0f, s.lastTime);
         EXPECT_TRUE(s.hourTimes.empty()) << "times in hours are kept for .ts2 only";
       }
-      EXPECT_EQ((std::vector<float>{0.5f, 1.5f, 2.5f}), store.at(1).values);
-      EXPECT_EQ((std::vector<float>{0, 10.25f, 20.5f}), store.at(2).values);
+      EXPECT_EQ((FlowColumn{0.5f, 1.5f, 2.5f}), store.at(1).values);
+      EXPECT_EQ((FlowColumn{0, 10.25f, 20.5f}), store.at(2).values);
       EXPECT_EQ(2.5f, x.run.locations.groupPeak(1, 1));
       EXPECT_EQ(20.5f, x.run.locations.groupPeak(2, 1));
     }
@@ -107,9 +107,9 @@ TEST(XpReader, WideFilesInEveryLayout) {
     XpRun x;
     ASSERT_TRUE(x.read(file.bytes));
     ASSERT_EQ(1500, x.run.store.seriesCount());
-    EXPECT_EQ((std::vector<float>{0, 1, 2}), x.run.store.sharedTimes);
-    EXPECT_EQ((std::vector<float>{1499, 1499.25f, 1499.5f}), x.run.store.at(1500).values);
-    EXPECT_EQ((std::vector<float>{7, 7.25f, 7.5f}), x.run.store.at(8).values);
+    EXPECT_EQ((FlowColumn{0, 1, 2}), x.run.store.sharedTimes);
+    EXPECT_EQ((FlowColumn{1499, 1499.25f, 1499.5f}), x.run.store.at(1500).values);
+    EXPECT_EQ((FlowColumn{7, 7.25f, 7.5f}), x.run.store.at(8).values);
   }
 }
 
@@ -120,8 +120,8 @@ TEST(XpReader, Ts2OutputGetsEachSeriesTimesInHours) {
   file.write(testing::xpFile(f));
   XpRun x(OutputForm::Ts2);
   ASSERT_TRUE(x.read(file.bytes));
-  EXPECT_EQ((std::vector<float>{0.5f, 1.5f}), x.run.store.at(2).hourTimes);
-  EXPECT_EQ((std::vector<float>{30, 90}), x.run.store.sharedTimes);
+  EXPECT_EQ((FlowColumn{0.5f, 1.5f}), x.run.store.at(2).hourTimes);
+  EXPECT_EQ((FlowColumn{30, 90}), x.run.store.sharedTimes);
 }
 
 TEST(XpReader, DayNumbersAcrossYearEnds) {
@@ -148,7 +148,7 @@ TEST(XpReader, TimesCountFromMidnightOfTheFirstDay) {
   file.write(testing::xpFile(f));
   XpRun x;
   ASSERT_TRUE(x.read(file.bytes));
-  EXPECT_EQ((std::vector<float>{60, 1440}), x.run.store.sharedTimes);
+  EXPECT_EQ((FlowColumn{60, 1440}), x.run.store.sharedTimes);
 }
 
 TEST(XpReader, ContinuityCutsAtTenMillionSeconds) {
@@ -178,7 +178,7 @@ TEST(XpReader, ContinuityCutsAtTenMillionSeconds) {
   XpRun x;
   ASSERT_TRUE(x.read(file.bytes));
   EXPECT_EQ(2, x.run.store.at(1).valueCount);
-  EXPECT_EQ((std::vector<float>{1, 2}), x.run.store.at(1).values);
+  EXPECT_EQ((FlowColumn{1, 2}), x.run.store.at(1).values);
 
   f.steps = {step(2011001, 3600, {1, 1}), step(2011117, 3600, {2, 2})};
   file.write(testing::xpFile(f));

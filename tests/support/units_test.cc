@@ -76,8 +76,10 @@ TEST_F(UnitsTest, OpensReadsAndReusesUnits) {
 // size (here one of /proc) are read in chunks. Either way every byte arrives.
 TEST_F(UnitsTest, InputFilesAreReadWhole) {
   std::vector<std::string> names, contents;
-  for (size_t size :
-       {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{300001}}) {
+  // Around the read chunk, and around the size from which large pages are
+  // asked for.
+  for (size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537},
+                      size_t{300001}, size_t{2} << 20, (size_t{2} << 20) + 1}) {
     std::string bytes(size, ' ');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i * 7 % 26);
     names.push_back("in" + std::to_string(size));
@@ -170,17 +172,45 @@ TEST_F(UnitsTest, EmptyNameBailsOut) {
             fake.out.str());
 }
 
-TEST_F(UnitsTest, FullDiskEndsTheRunNamingTheFile) {
+// Several outputs written at once, block after block through the writer
+// thread, each arriving whole and in order.
+TEST_F(UnitsTest, LargeOutputsArriveWhole) {
   FakeConsole fake;
   UnitTable units(fake.console);
-  int unit = units.openOutput("/dev/full");
-  units.output(unit).line("anything");
-  try {
-    units.close(unit);
-    FAIL() << "no failure reported";
-  } catch (const ConversionError& error) {
-    EXPECT_EQ(std::string("ERROR - Could not write output file /dev/full: ") + strerror(ENOSPC),
-              error.what());
+  std::vector<int> unit;
+  std::vector<std::string> expected(3);
+  for (int k = 0; k < 3; ++k) unit.push_back(units.openOutput("big" + std::to_string(k)));
+  for (int row = 0; row < 200000; ++row)
+    for (int k = 0; k < 3; ++k) {
+      const std::string text = std::to_string(k) + " row " + std::to_string(row);
+      units.output(unit[k]).line(text);
+      units.output(unit[k]).flushIfFull();
+      expected[k] += text + std::string(platform::kLineEnd);
+    }
+  for (int k = 0; k < 3; ++k) {
+    units.close(unit[k]);
+    EXPECT_EQ(expected[k], testing::readFile("big" + std::to_string(k))) << k;
+  }
+}
+
+TEST_F(UnitsTest, FullDiskEndsTheRunNamingTheFile) {
+  // A last block written on closing, and blocks handed to the writer
+  // thread before it: the failure is reported either way.
+  for (const int rows : {1, 200000}) {
+    FakeConsole fake;
+    UnitTable units(fake.console);
+    int unit = units.openOutput("/dev/full");
+    try {
+      for (int row = 0; row < rows; ++row) {
+        units.output(unit).line("anything");
+        units.output(unit).flushIfFull();
+      }
+      units.close(unit);
+      FAIL() << "no failure reported";
+    } catch (const ConversionError& error) {
+      EXPECT_EQ(std::string("ERROR - Could not write output file /dev/full: ") + strerror(ENOSPC),
+                error.what());
+    }
   }
 }
 

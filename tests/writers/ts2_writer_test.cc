@@ -15,7 +15,7 @@ struct Ts2Run {
   SeriesStore store;
   TempDir dir;
 
-  void add(const std::string& id, std::vector<float> times, std::vector<float> values) {
+  void add(const std::string& id, FlowColumn times, FlowColumn values) {
     Series& s = store.append();
     s.name = id;
     s.valueCount = static_cast<int>(values.size());
