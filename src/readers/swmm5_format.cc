@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace quorvet {
 
@@ -21,6 +23,8 @@ constexpr uint64_t kBatchBytes = uint64_t{1} << 19;
 // Periods are read whole, many in one read, while the bytes between their
 // wanted spans are fewer than this; otherwise each span is read by itself.
 constexpr uint64_t kGapBytes = uint64_t{1} << 14;
+// Flow bytes from which the periods are read by two threads.
+constexpr uint64_t kSplitBytes = uint64_t{16} << 20;
 
 template <typename T>
 T decode(const unsigned char* p) {
@@ -319,24 +323,40 @@ Swmm5Status readSwmm5Flows(ByteSource& bytes, const Swmm5Layout& layout, Swmm5Ki
   const bool whole = period - span <= kGapBytes;
   const uint64_t stride = whole ? period : span;
   const uint64_t perBatch = std::clamp<uint64_t>(kBatchBytes / stride, 1, periods);
-  std::vector<unsigned char> buffer(static_cast<size_t>((perBatch - 1) * stride + span));
+  const size_t bufferBytes = static_cast<size_t>((perBatch - 1) * stride + span);
 
-  for (uint64_t first = 0; first < periods; first += perBatch) {
-    const uint64_t these = std::min(perBatch, periods - first);
-    for (uint64_t k = 0; k < these; k += whole ? these : 1) {
-      const size_t want = static_cast<size_t>(whole ? (these - 1) * period + span : span);
-      if (bytes.readAt(firstFlow + (first + k) * period, buffer.data() + k * stride, want) < want)
-        return bytes.failed() ? Swmm5Status::ReadError : Swmm5Status::Incomplete;
+  // Periods [from, to), batch after batch through `buffer`.
+  auto readPeriods = [&](uint64_t from, uint64_t to) {
+    std::vector<unsigned char> buffer(bufferBytes);
+    for (uint64_t first = from; first < to; first += perBatch) {
+      const uint64_t these = std::min(perBatch, to - first);
+      for (uint64_t k = 0; k < these; k += whole ? these : 1) {
+        const size_t want = static_cast<size_t>(whole ? (these - 1) * period + span : span);
+        if (bytes.readAt(firstFlow + (first + k) * period, buffer.data() + k * stride, want) < want)
+          return bytes.failed() ? Swmm5Status::ReadError : Swmm5Status::Incomplete;
+      }
+      // Object by object, so that each column is written in a run.
+      for (size_t i = 0; i < count; ++i) {
+        float* column = columns[i];
+        if (!column) continue;
+        const unsigned char* value = buffer.data() + i * objectBytes;
+        for (uint64_t k = 0; k < these; ++k) column[first + k] = decode<float>(value + k * stride);
+      }
     }
-    // Object by object, so that each column is written in a run.
-    for (size_t i = 0; i < count; ++i) {
-      float* column = columns[i];
-      if (!column) continue;
-      const unsigned char* value = buffer.data() + i * objectBytes;
-      for (uint64_t k = 0; k < these; ++k) column[first + k] = decode<float>(value + k * stride);
-    }
-  }
-  return Swmm5Status::Ok;
+    return Swmm5Status::Ok;
+  };
+
+  // Most of the time goes into the system copying the bytes read: a large
+  // file is read in two halves at once, each into its own part of every
+  // column.
+  if (periods * span < kSplitBytes || std::thread::hardware_concurrency() < 2)
+    return readPeriods(0, periods);
+  const uint64_t half = periods / 2;
+  Swmm5Status second = Swmm5Status::Ok;
+  std::thread helper([&] { second = readPeriods(half, periods); });
+  const Swmm5Status first = readPeriods(0, half);
+  helper.join();
+  return first != Swmm5Status::Ok ? first : second;
 }
 
 std::string_view swmm5FlowUnitText(int32_t code) {

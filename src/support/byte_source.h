@@ -3,6 +3,7 @@
 // fuzz targets share one code path.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@ class ByteSource {
   virtual uint64_t size() const = 0;
   /// Copies up to `count` bytes from `offset` to `to` and returns how many
   /// were copied: fewer only at the end of the source or after a read error.
+  /// Several threads may read at once.
   virtual size_t readAt(uint64_t offset, void* to, size_t count) = 0;
   /// True once a read has failed for a reason other than the end.
   virtual bool failed() const { return false; }
@@ -52,7 +54,7 @@ class FileBytes final : public ByteSource {
  private:
   platform::File file_;
   uint64_t size_ = 0;
-  bool failed_ = false;
+  std::atomic<bool> failed_ = false;
 };
 
 }  // namespace quorvet

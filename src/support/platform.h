@@ -21,6 +21,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -136,7 +137,8 @@ class File {
 
   /// Reads up to `count` bytes at `offset`; returns how many were read:
   /// fewer only at the end of the file or on a failure, which error() then
-  /// tells. There is no reading "from where the last read ended": Windows
+  /// tells. Several threads may read at once. There is no reading "from
+  /// where the last read ended": Windows
   /// moves the file's position on a positioned read and POSIX does not, so
   /// callers keep their own.
   size_t readAt(uint64_t offset, void* to, size_t count);
@@ -151,7 +153,8 @@ class File {
   friend File createNewBeside(std::string& nameTemplate, const std::string& model);
   static constexpr intptr_t kClosed = -1;
   intptr_t native_ = kClosed;  // a file descriptor, or a Windows HANDLE
-  int error_ = 0;
+  // Atomic: positioned reads of one file may run on several threads at once.
+  std::atomic<int> error_ = 0;
 };
 
 /// Memory for a large block that is about to be overwritten whole (an input

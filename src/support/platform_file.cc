@@ -8,13 +8,13 @@ namespace quorvet::platform {
 File::~File() { close(); }
 
 File::File(File&& other) noexcept
-    : native_(std::exchange(other.native_, kClosed)), error_(other.error_) {}
+    : native_(std::exchange(other.native_, kClosed)), error_(other.error_.load()) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     close();
     native_ = std::exchange(other.native_, kClosed);
-    error_ = other.error_;
+    error_ = other.error_.load();
   }
   return *this;
 }

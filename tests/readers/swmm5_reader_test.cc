@@ -100,6 +100,24 @@ TEST(Swmm5Read, EachKindInEachVersionShapeGivesNamesFlowsAndTimes) {
       }
 }
 
+// A large file is read in two halves at once: every period of every node
+// lands in its place, on both sides of the middle.
+TEST(Swmm5Read, LargeFilesReadInHalvesGiveEveryPeriod) {
+  Swmm5TestFile f;
+  f.version = 51011;
+  f.nodes = numbered("N", 700);
+  f.periods = 1001;
+  f.reportStep = 60;
+  Swmm5Run x;
+  ASSERT_TRUE(x.read(swmm5File(f).bytes));
+  const SeriesStore& store = x.run.store;
+  ASSERT_EQ(700, store.seriesCount());
+  for (int n : {1, 350, 700})
+    for (int period : {1, 2, 500, 501, 502, 1000, 1001})
+      EXPECT_EQ(swmm5TestValue(kTestNode, n - 1, 4, period), store.at(n).value(period))
+          << "node " << n << ", period " << period;
+}
+
 TEST(Swmm5Read, ReportsVersionUnitsAndCountsOnTheConsole) {
   Swmm5TestFile f = smallModel(51000, 2);
   f.flowUnits = 3;
