@@ -64,20 +64,20 @@ std::mutex spareBuffersMutex;
 std::vector<std::string> spareBuffers;
 
 std::string takeSpareBuffer() {
+  std::string buffer;
   {
     std::lock_guard<std::mutex> lock(spareBuffersMutex);
     if (!spareBuffers.empty()) {
-      std::string buffer = std::move(spareBuffers.back());
+      buffer = std::move(spareBuffers.back());
       spareBuffers.pop_back();
-      return buffer;
     }
   }
-  std::string buffer;
   buffer.reserve(2 * OutputFile::kBlock);
   return buffer;
 }
 
 void keepSpareBuffer(std::string&& buffer) noexcept {
+  if (buffer.capacity() == 0) return;
   buffer.clear();
   try {
     std::lock_guard<std::mutex> lock(spareBuffersMutex);
