@@ -288,6 +288,10 @@ void LargeBuffer::release() noexcept {
   size_ = mapped_ = 0;
 }
 
+// Windows inputs are read: nothing to gain from mapping there is known.
+bool MappedFile::map(File&, uint64_t) { return false; }
+void MappedFile::release() noexcept {}
+
 int checkWritable(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return lastErrno();

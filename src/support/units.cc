@@ -16,6 +16,7 @@ namespace quorvet {
 namespace {
 
 constexpr int kSlots = 1000;
+constexpr uint64_t kMappedFrom = 1 << 16;  // bytes
 
 [[noreturn]] void fail(const std::string& message) { throw ConversionError(message); }
 
@@ -381,8 +382,13 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
       }
       platform::File file = platform::openForReading(name);
       int error = file.error();
+      // Large files are mapped: no copy, no fresh memory. Small ones, and
+      // files the system cannot map, are read.
+      platform::MappedFile mapped;
       platform::LargeBuffer bytes;
-      const bool ok = file.isOpen() && readWhole(file, bytes, error);
+      const uint64_t size = file.isOpen() ? file.size() : 0;
+      const bool ok = file.isOpen() && ((size >= kMappedFrom && mapped.map(file, size)) ||
+                                        readWhole(file, bytes, error));
       const platform::FileIdentity identity =
           file.isOpen() ? file.identity() : platform::FileIdentity{};
       file.close();
@@ -390,7 +396,7 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
         console_.newline();
         fail("ERROR - Could not read input file " + name + ": " + std::strerror(error));
       }
-      slot.in = std::make_unique<InputFile>(name, std::move(bytes));
+      slot.in = std::make_unique<InputFile>(name, std::move(mapped), std::move(bytes));
       slot.out.reset();
       slot.identity = identity;
       slot.targetBase.clear();

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "driver/run_loop.h"
 #include "support/build_info.h"
 #include "test_support.h"
@@ -192,6 +197,45 @@ TEST_F(UnitsTest, LargeOutputsArriveWhole) {
     EXPECT_EQ(expected[k], testing::readFile("big" + std::to_string(k))) << k;
   }
 }
+
+#ifndef _WIN32
+// A mapped input that another program cuts short while it is read: the run
+// ends with status 1 and a message, and leaves no temporary output behind.
+TEST_F(UnitsTest, InputCutShortWhileReadEndsTheRun) {
+  dir_.write("big", std::string(1 << 20, 'x'));
+  int out[2];
+  ASSERT_EQ(0, pipe(out));
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    FakeConsole fake;
+    UnitTable units(fake.console);
+    int input = units.openInput("big");
+    int output = units.openOutput("table.ts1");
+    units.output(output).line("partial");
+    std::filesystem::resize_file("big", 100);
+    const std::string_view bytes = units.input(input).bytes();
+    volatile char last = bytes[bytes.size() - 1];  // beyond the new end
+    (void)last;
+    _exit(3);
+  }
+  close(out[1]);
+  std::string shown;
+  char chunk[256];
+  for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;) shown.append(chunk, got);
+  close(out[0]);
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(1, WEXITSTATUS(status));
+  EXPECT_EQ("\nERROR - An input file was cut short by another program while it was read.\n", shown);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(std::vector<std::string>{"big"}, left);
+}
+#endif
 
 TEST_F(UnitsTest, FullDiskEndsTheRunNamingTheFile) {
   // A last block written on closing, and blocks handed to the writer
