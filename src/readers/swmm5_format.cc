@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -353,9 +355,28 @@ Swmm5Status readSwmm5Flows(ByteSource& bytes, const Swmm5Layout& layout, Swmm5Ki
     return readPeriods(0, periods);
   const uint64_t half = periods / 2;
   Swmm5Status second = Swmm5Status::Ok;
-  std::thread helper([&] { second = readPeriods(half, periods); });
-  const Swmm5Status first = readPeriods(0, half);
+  std::exception_ptr secondFailure;  // out of memory there is raised here
+  std::thread helper;
+  try {
+    helper = std::thread([&] {
+      try {
+        second = readPeriods(half, periods);
+      } catch (...) {
+        secondFailure = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {
+    return readPeriods(0, periods);  // no thread to be had: one after the other
+  }
+  Swmm5Status first = Swmm5Status::Ok;
+  try {
+    first = readPeriods(0, half);
+  } catch (...) {
+    helper.join();
+    throw;
+  }
   helper.join();
+  if (secondFailure) std::rethrow_exception(secondFailure);
   return first != Swmm5Status::Ok ? first : second;
 }
 

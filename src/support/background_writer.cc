@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace quorvet {
@@ -25,7 +26,15 @@ class WriterThread {
       std::lock_guard<std::mutex> lock(mutex_);
       // Started on first use: runs that write only small files never
       // hand a block over and need no thread.
-      if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
+      if (!thread_.joinable()) {
+        try {
+          thread_ = std::thread([this] { serve(); });
+        } catch (const std::system_error&) {
+          // No thread to be had (a limit of the system): written here.
+          write.written = write.file->writeAll(write.bytes);
+          return;
+        }
+      }
       write.busy = true;
       queue_.push_back(&write);
     }
