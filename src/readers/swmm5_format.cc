@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/platform.h"
+
 namespace quorvet {
 
 namespace {
@@ -359,6 +361,7 @@ Swmm5Status readSwmm5Flows(ByteSource& bytes, const Swmm5Layout& layout, Swmm5Ki
   std::thread helper;
   try {
     helper = std::thread([&] {
+      platform::keepInterruptionsOffThisThread();
       try {
         second = readPeriods(half, periods);
       } catch (...) {

@@ -48,6 +48,7 @@ class WriterThread {
 
  private:
   void serve() {
+    platform::keepInterruptionsOffThisThread();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });

@@ -245,6 +245,11 @@ std::string symbolicLinkTarget(const std::string& path);
 /// to ignore stay ignored. `cleanUp` may use only removeFile.
 void onInterruption(void (*cleanUp)());
 
+/// Called first on a thread the program starts for itself: the signals of
+/// onInterruption are then handled on the threads that make files, which
+/// stop while their clean-up runs.
+void keepInterruptionsOffThisThread();
+
 /// Renames `from` to `to`, replacing `to` when it exists; returns 0 or errno.
 int replaceFile(const std::string& from, const std::string& to);
 

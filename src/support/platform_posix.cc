@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -284,6 +285,13 @@ extern "C" void cleanUpAndEnd(int signalNumber) {
   std::raise(signalNumber);
 }
 }  // namespace
+
+void keepInterruptionsOffThisThread() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&signals, signalNumber);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
 
 void onInterruption(void (*cleanUp)()) {
   interruptionCleanUp = cleanUp;

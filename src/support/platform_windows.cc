@@ -292,6 +292,9 @@ void LargeBuffer::release() noexcept {
 bool MappedFile::map(File&, uint64_t) { return false; }
 void MappedFile::release() noexcept {}
 
+// Ctrl-C comes on a thread of its own on Windows.
+void keepInterruptionsOffThisThread() {}
+
 int checkWritable(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return lastErrno();

@@ -112,6 +112,21 @@ int registerTemporary(const char* name) {
   return -1;
 }
 
+// A name recorded for removal on a signal while this lives: set before the
+// file is made, so that an interruption never finds it made but unrecorded.
+class RecordedTemporary {
+ public:
+  explicit RecordedTemporary(const std::string& name) : index_(registerTemporary(name.c_str())) {}
+  ~RecordedTemporary() {
+    if (index_ >= 0) temporaries[index_].store(nullptr);
+  }
+  RecordedTemporary(const RecordedTemporary&) = delete;
+  RecordedTemporary& operator=(const RecordedTemporary&) = delete;
+
+ private:
+  int index_;
+};
+
 std::string folderOf(const std::string& path) {
   std::string folder = platform::splitFolder(path).folder;
   if (folder.empty()) return ".";
@@ -463,10 +478,14 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
         if (exists) error = platform::checkWritable(target);
         if (error == 0) {
           std::string temporary = temporaryPattern(target);
+          removeTemporariesOnSignals();
+          // The name is filled in where it stands, so the record sees it.
+          const RecordedTemporary recorded(temporary);
           platform::File made = platform::createNewBeside(temporary, name);
           if (made.isOpen()) {
-            slot.out =
-                std::make_unique<OutputFile>(name, std::move(made), std::move(temporary), target);
+            // A copy: the record above keeps pointing at `temporary`
+            // until the output has recorded its own.
+            slot.out = std::make_unique<OutputFile>(name, std::move(made), temporary, target);
             slot.in.reset();
             slot.identity = {};
             slot.folder = platform::identityOf(folderOf(target));
