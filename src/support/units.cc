@@ -61,10 +61,9 @@ void removeTemporaries() {
 }
 
 void removeTemporariesOnSignals() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  platform::onInterruption(removeTemporaries);
+  // Outputs may be opened on several threads at once: installed once.
+  [[maybe_unused]] static const bool installed =
+      (platform::onInterruption(removeTemporaries), true);
 }
 
 int registerTemporary(const char* name) {
@@ -256,6 +255,16 @@ bool UnitTable::writtenThisRun(const std::string& name) const {
   return false;
 }
 
+bool UnitTable::readThisRun(const std::string& name) const {
+  const platform::FileIdentity file = platform::identityOf(name);
+  return file.known && isInput(file);
+}
+
+void UnitTable::publish(OutputFile& out) {
+  out.close();
+  noteWritten(out.target());
+}
+
 UnitTable::Slot* UnitTable::holder(const std::string& name) {
   const platform::FileIdentity file = platform::identityOf(name);
   if (file.known)
@@ -429,7 +438,10 @@ void UnitTable::close(int& unit) {
     std::unique_ptr<OutputFile> out = std::move(slot.out);
     slot.in.reset();
     slot.open = false;
-    if (out) {
+    if (out && holding_) {
+      out->flush();  // may throw: a write fails where it would have failed anyway
+      held_.push_back(std::move(out));
+    } else if (out) {
       out->close();  // may throw: the driver reports it
       noteWritten(out->target());
     }
