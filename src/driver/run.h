@@ -62,7 +62,6 @@ struct Run {
   /// and the file's entries in it wait for the file's turn; until then
   /// these keep what they need.
   bool ahead = false;
-  bool outputsChosen = false;
   std::vector<std::string> mainOutputs;
   std::vector<std::string> localOutputs;
   /// -ensemble: each series' peak, by name, as recordFilePeaks finds it.

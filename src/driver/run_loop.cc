@@ -199,7 +199,6 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
   const OutputNames names = chooseOutputNames(run, std::string(rtrim(matched)));
   if (run.ahead) {
     // The tables of the run are checked when the file's turn comes.
-    run.outputsChosen = true;
     run.mainOutputs = names.main;
     run.localOutputs = names.local;
   } else {

@@ -440,6 +440,9 @@ void UnitTable::close(int& unit) {
     slot.open = false;
     if (out && holding_) {
       out->flush();  // may throw: a write fails where it would have failed anyway
+      // A held output waits with nothing to write: its buffer goes now, on
+      // the thread that made it.
+      std::string().swap(out->buffer());
       held_.push_back(std::move(out));
     } else if (out) {
       out->close();  // may throw: the driver reports it
