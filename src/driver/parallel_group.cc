@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -44,40 +45,65 @@ struct GroupSetting {
   const std::string& folder;
 };
 
-void convertAhead(const GroupSetting& setting, const std::string& matched, FileAhead& result) {
-  std::ostringstream shown;
-  std::istringstream nothingTyped;
-  Console console(shown, nothingTyped);
-  console.setQuiet(setting.options.quiet);
-  try {
-    Run own(console);
-    own.options = setting.options;
-    own.ahead = true;
-    own.group = setting.group;
-    own.csvColumnLimit = setting.csvColumnLimit;
-    own.units.holdOutputs();
-    own.locations.keepEntries(&result.peaks);
-    result.csvLimitBefore = setting.csvColumnLimit;
-    convertFile(own, setting.folder, matched);
-    result.csvLimitAfter = own.csvColumnLimit;
-    result.mainOutputs = std::move(own.mainOutputs);
-    result.localOutputs = std::move(own.localOutputs);
-    for (int k = 1; k <= own.locations.count(); ++k)
-      result.locations.push_back(own.locations.name(k));
-    result.filePeaks = std::move(own.filePeaks);
-    result.outputs = own.units.takeHeldOutputs();
-    result.shown = shown.str();
-    result.held = console.heldText();
-    result.warnings = console.warnings();
-    result.questions = console.questions();
-    result.succeeded = true;
-  } catch (...) {
-    // Whatever went wrong (a failure, memory) happens again at the file's
-    // turn, where it is reported as a run of one file after another would.
-    result.succeeded = false;
-    result.outputs.clear();
+// The Run on which one worker converts its files, one after another. Kept
+// from file to file, as the run's own is, so that the store's columns and
+// the tables of open files are made once per worker.
+class WorkerRun {
+ public:
+  explicit WorkerRun(const GroupSetting& setting)
+      : setting_(setting), console_(shown_, nothingTyped_), run_(console_) {
+    console_.setQuiet(setting.options.quiet);
+    run_.options = setting.options;
+    run_.ahead = true;
+    run_.group = setting.group;
+    run_.units.holdOutputs();
   }
-}
+
+  void convert(const std::string& matched, FileAhead& result) {
+    shown_.str("");
+    const int warnings = console_.warnings();
+    const int questions = console_.questions();
+    run_.locations = LocationTable{};
+    run_.locations.keepEntries(&result.peaks);
+    run_.fileNames.clear();
+    run_.groupPeaks = GroupPeaks{};
+    run_.filePeaks.clear();
+    run_.mainOutputs.clear();
+    run_.localOutputs.clear();
+    run_.csvColumnLimit = setting_.csvColumnLimit;
+    result.csvLimitBefore = setting_.csvColumnLimit;
+    try {
+      convertFile(run_, setting_.folder, matched);
+      result.csvLimitAfter = run_.csvColumnLimit;
+      result.mainOutputs = run_.mainOutputs;
+      result.localOutputs = run_.localOutputs;
+      for (int k = 1; k <= run_.locations.count(); ++k)
+        result.locations.push_back(run_.locations.name(k));
+      result.filePeaks = run_.filePeaks;
+      result.outputs = run_.units.takeHeldOutputs();
+      result.shown = shown_.str();
+      result.held = console_.heldText();
+      result.warnings = console_.warnings() - warnings;
+      result.questions = console_.questions() - questions;
+      result.succeeded = true;
+    } catch (...) {
+      // Whatever went wrong (a failure, memory) happens again at the file's
+      // turn, where it is reported as a run of one file after another would.
+      result.succeeded = false;
+      result.outputs.clear();
+      run_.units.closeAll();
+      run_.units.takeHeldOutputs();  // their hidden files go
+    }
+    run_.locations.keepEntries(nullptr);
+  }
+
+ private:
+  const GroupSetting& setting_;
+  std::ostringstream shown_;
+  std::istringstream nothingTyped_;
+  Console console_;
+  Run run_;
+};
 
 // The worker threads of one group. A worker takes the next file only while
 // it is fewer than `window` files ahead of the file whose turn it is, so that
@@ -85,7 +111,8 @@ void convertAhead(const GroupSetting& setting, const std::string& matched, FileA
 class GroupWorkers {
  public:
   GroupWorkers(const GroupSetting& setting, std::span<const std::string> names, int threads)
-      : setting_(setting), names_(names), results_(names.size()) {
+      : setting_(setting), names_(names), ready_(names.size(), false) {
+    for (size_t i = 0; i < names.size(); ++i) results_.push_back(std::make_unique<FileAhead>());
     window_ = static_cast<size_t>(threads) + 1;
     try {
       for (int t = 0; t < threads; ++t) threads_.emplace_back([this] { work(); });
@@ -110,7 +137,7 @@ class GroupWorkers {
   std::unique_ptr<FileAhead> take(size_t i) {
     if (threads_.empty()) return nullptr;
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return results_[i] != nullptr; });
+    changed_.wait(lock, [&] { return ready_[i]; });
     return std::move(results_[i]);
   }
   /// File `i` is committed: the workers may run one file further.
@@ -124,6 +151,12 @@ class GroupWorkers {
 
  private:
   void work() {
+    std::unique_ptr<WorkerRun> worker;
+    try {
+      worker = std::make_unique<WorkerRun>(setting_);
+    } catch (const std::bad_alloc&) {
+      // Its files are converted at their turns.
+    }
     for (;;) {
       size_t i = 0;
       {
@@ -133,11 +166,11 @@ class GroupWorkers {
         if (stopping_ || next_ >= names_.size()) return;
         i = next_++;
       }
-      auto result = std::make_unique<FileAhead>();
-      convertAhead(setting_, names_[i], *result);
+      FileAhead& result = *results_[i];
+      if (worker) worker->convert(names_[i], result);  // result.succeeded stays false without one
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        results_[i] = std::move(result);
+        ready_[i] = true;
       }
       changed_.notify_all();
     }
@@ -147,7 +180,8 @@ class GroupWorkers {
   const std::span<const std::string> names_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<std::unique_ptr<FileAhead>> results_;
+  std::vector<std::unique_ptr<FileAhead>> results_;  // file i's, once ready_[i]
+  std::vector<bool> ready_;
   size_t next_ = 0;  // the next file a worker takes
   size_t turn_ = 0;  // the file whose turn it is
   size_t window_ = 1;
