@@ -23,8 +23,8 @@ namespace {
 // What a file converted ahead of its turn leaves for its turn.
 struct FileAhead {
   bool succeeded = false;
-  std::string shown;  // console text as shown, and as held back (-quiet)
-  std::string held;
+  std::string shown;  // console text shown
+  std::string held;   // and held back (-quiet)
   int warnings = 0;
   int questions = 0;
   int csvLimitBefore = 0;
