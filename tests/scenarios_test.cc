@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "support/platform.h"
@@ -107,11 +108,60 @@ TEST_P(Scenario, MatchesExpected) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, Scenario, ::testing::ValuesIn(scenarioNames()), [](const auto& info) {
+// What a run leaves: its console, its status and every file in its folder.
+struct RunResult {
+  std::string console;
+  int status = -1;
+  std::map<std::string, std::string> files;
+};
+
+RunResult runScenario(const fs::path& dir, const std::string& firstArgument) {
+  TempDir work;
+  for (const std::string& f : filesUnder(dir / "input"))
+    work.write(f, readFile((dir / "input" / f).string()));
+  std::vector<std::string> args = lines(readFile((dir / "cmd").string()));
+  args.insert(args.begin(), firstArgument);
+  const auto run =
+      quorvet::testing::runProgram(work.path(), args, readFile((dir / "stdin").string()));
+  RunResult result{run.console, run.status, {}};
+  for (const std::string& f : filesUnder(work.path())) result.files[f] = work.read(f);
+  return result;
+}
+
+// The files of a wildcard group are converted on several threads; what the
+// user sees must be what one thread gives, byte for byte, also when a file
+// fails midway or files tie for a peak.
+class GroupScenario : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GroupScenario, SameRunWithOneWorkerOrSeveral) {
+  const fs::path dir = fs::path(QUORVET_SCENARIOS) / GetParam();
+  const RunResult one = runScenario(dir, "-workers1");
+  for (const char* several : {"-workers2", "-workers5"}) {
+    const RunResult other = runScenario(dir, several);
+    EXPECT_EQ(one.console, other.console) << several;
+    EXPECT_EQ(one.status, other.status) << several;
+    EXPECT_EQ(one.files, other.files) << several;
+  }
+}
+
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
   std::string n = info.param;
   std::replace_if(
       n.begin(), n.end(), [](char c) { return !isalnum(c); }, '_');
   return n;
-});
+}
+
+std::vector<std::string> groupScenarioNames() {
+  std::vector<std::string> names;
+  for (const std::string& name : scenarioNames())
+    if (readFile((fs::path(QUORVET_SCENARIOS) / name / "cmd").string()).find_first_of("*?") !=
+        std::string::npos)
+      names.push_back(name);
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Scenario, ::testing::ValuesIn(scenarioNames()), testName);
+INSTANTIATE_TEST_SUITE_P(Wildcards, GroupScenario, ::testing::ValuesIn(groupScenarioNames()),
+                         testName);
 
 }  // namespace

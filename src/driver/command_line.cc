@@ -48,7 +48,8 @@ enum class Switch {
   Version,
   Quiet,
   Ensemble,
-  Report
+  Report,
+  Workers
 };
 
 struct SwitchName {
@@ -89,6 +90,7 @@ constexpr SwitchName kSwitches[] = {
     {"quiet", Switch::Quiet},
     {"ensemble", Switch::Ensemble},
     {"report", Switch::Report},
+    {"workers", Switch::Workers},
 };
 
 const SwitchName* findSwitch(std::string_view rest) {
@@ -296,6 +298,11 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
       case Switch::Report:
         opt.report = true;
         break;
+      case Switch::Workers: {
+        ListReader list(rest.substr(7));
+        if (!list.readInt(opt.workers) || opt.workers < 1) badValue(arg);
+        break;
+      }
       case Switch::Help:
         helpAsked = true;
         break;

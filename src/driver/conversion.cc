@@ -90,8 +90,9 @@ void recordFilePeaks(Run& run) {
   const int file = static_cast<int>(run.groupPeaks.files.size()) - 1;
   for (int n = 1; n <= run.store.seriesCount(); ++n) {
     const Series& s = run.store.at(n);
-    const int k = run.locations.find(s.name);
     const int count = std::min<int>(s.valueCount, static_cast<int>(s.values.size()));
+    // Ahead of its turn a file cannot know the run's locations yet.
+    const int k = run.ahead ? 1 : run.locations.find(s.name);
     // A series that is no location has no place in the group summary either.
     if (k == 0 || count <= 0) continue;
     double peak = kNoValue;
@@ -99,7 +100,10 @@ void recordFilePeaks(Run& run) {
       const float v = s.values[static_cast<size_t>(j)];
       if (v == v && (peak != peak || v > peak)) peak = v;
     }
-    run.groupPeaks.record(static_cast<size_t>(k - 1), file, peak);
+    if (run.ahead)
+      run.filePeaks.emplace_back(s.name, peak);
+    else
+      run.groupPeaks.record(static_cast<size_t>(k - 1), file, peak);
   }
 }
 

@@ -34,6 +34,7 @@ inline constexpr const char* kHelpText =
     "    -thour  Output times in hours (.csv format only).\n"
     "    -col<ncol>  Maximum number of columns (.csv format only).\n"
     "    -quiet  Show only warnings, errors and the end of the run.\n"
+    "    -workers<n>  Files of a wildcard group converted at once (default: one per core).\n"
     "    --version  Show the program's build, then end.\n"
     "\n"
     "Any number of input files may be specified in the argument list.\n"

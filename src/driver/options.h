@@ -30,6 +30,7 @@ struct Options {
   bool quiet = false;              // -quiet: only warnings, errors and the end
   bool ensemble = false;           // -ensemble: statistics of each group's peaks
   bool report = false;             // -report: quorvet_report.html
+  int workers = 0;                 // -workers: threads for a group's files; 0: one per core
   std::string eventFile;           // the -mr file of event names
   std::vector<std::string> files;  // the file arguments, in order
   std::string lastArgument;        // the last command-line argument

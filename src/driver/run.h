@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/options.h"
@@ -55,6 +56,16 @@ struct Run {
   /// report keeps its own).
   std::vector<GroupEnsemble> ensembles;
   std::unique_ptr<HtmlReport> report;  // -report
+
+  /// A file of a group converted ahead of its turn, on a Run of its own
+  /// (parallel_group.cc). The checks against the tables of the whole run
+  /// and the file's entries in it wait for the file's turn; until then
+  /// these keep what they need.
+  bool ahead = false;
+  std::vector<std::string> mainOutputs;
+  std::vector<std::string> localOutputs;
+  /// -ensemble: each series' peak, by name, as recordFilePeaks finds it.
+  std::vector<std::pair<std::string, double>> filePeaks;
 };
 
 }  // namespace quorvet

@@ -9,8 +9,10 @@
 #include "driver/command_line.h"
 #include "driver/conversion.h"
 #include "driver/dir_search.h"
+#include "driver/file_conversion.h"
 #include "driver/input_kind_guess.h"
 #include "driver/multi_event.h"
+#include "driver/parallel_group.h"
 #include "driver/run.h"
 #include "support/build_info.h"
 #include "support/byte_source.h"
@@ -114,6 +116,8 @@ OutputNames chooseOutputNames(Run& run, const std::string& base) {
   return names;
 }
 
+}  // namespace
+
 // Two different inputs would write the same table: the second is refused
 // before anything of it is written, so that the first one's table stays.
 // The same input named again is simply converted again.
@@ -139,6 +143,8 @@ void noteTableWritten(Run& run, const std::string& path, const std::string& outp
   run.tables.push_back({table, input, path});
 }
 
+namespace {
+
 // A file that gave no hydrograph was most often read with the wrong input
 // switch: say so, and which switch its first lines point to.
 void warnNoHydrographs(Run& run, const std::string& path, const std::string& matched) {
@@ -159,6 +165,8 @@ void warnNoHydrographs(Run& run, const std::string& path, const std::string& mat
 [[noreturn]] void refuseEmpty(const std::string& path) {
   throw ConversionError("ERROR - Input file " + path + " is empty: there is nothing to convert.");
 }
+
+}  // namespace
 
 void convertFile(Run& run, const std::string& folder, const std::string& matched) {
   const Options& opt = run.options;
@@ -189,8 +197,14 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
   const int events = opt.multiEvent ? static_cast<int>(run.eventNames.size()) : 1;
 
   const OutputNames names = chooseOutputNames(run, std::string(rtrim(matched)));
-  refuseTableOfAnotherInput(run, path, names.main);
-  refuseTableOfAnotherInput(run, path, names.local);
+  if (run.ahead) {
+    // The tables of the run are checked when the file's turn comes.
+    run.mainOutputs = names.main;
+    run.localOutputs = names.local;
+  } else {
+    refuseTableOfAnotherInput(run, path, names.main);
+    refuseTableOfAnotherInput(run, path, names.local);
+  }
 
   int inUnit = 0;
   EventInput input;
@@ -217,8 +231,10 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
     hydrographs += run.store.seriesCount();
     run.units.close(mainUnit);
     if (wbnm) run.units.close(localUnit);
-    noteTableWritten(run, path, names.main[static_cast<size_t>(e - 1)]);
-    if (wbnm) noteTableWritten(run, path, names.local[static_cast<size_t>(e - 1)]);
+    if (!run.ahead) {
+      noteTableWritten(run, path, names.main[static_cast<size_t>(e - 1)]);
+      if (wbnm) noteTableWritten(run, path, names.local[static_cast<size_t>(e - 1)]);
+    }
   }
   if (inUnit) run.units.close(inUnit);
   if (opt.multiEvent) {
@@ -230,6 +246,8 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
   }
   if (hydrographs == 0) warnNoHydrographs(run, path, matched);
 }
+
+namespace {
 
 void writeGroupSummary(Run& run, const std::string& pattern, const std::string& firstFile) {
   std::string name = groupSummaryName(pattern, firstFile);
@@ -331,6 +349,14 @@ void runGroups(Run& run) {
         throw ConversionError(" ERROR - Invalid file or pathname specified",
                               ConversionError::Start::OnCurrentLine);
       if (next >= found.names.size()) break;
+      if (canConvertAhead(run, found.names.size() - next)) {
+        const std::span<const std::string> rest = std::span(found.names).subspan(next);
+        convertGroupAhead(run, found.folder, rest);
+        if (!converted) firstFile = rest.front();
+        converted = true;
+        next = found.names.size();
+        continue;
+      }
       const std::string& matched = found.names[next++];
       convertFile(run, found.folder, matched);
       if (!converted) firstFile = matched;

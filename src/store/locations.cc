@@ -81,10 +81,33 @@ void LocationTable::setEventPeak(int k, int e, float q, int file) {
   eventFiles_[i] = file;
 }
 
+namespace {
+
+// The peak that a series of highest value `highest` leaves in `column`.
+void raisePeak(LocationTable& table, int k, float highest, const PeakColumn& column) {
+  const float peak = table.peak(k, column);
+  const float best = peak == peak ? peak : -std::numeric_limits<float>::infinity();
+  if (highest > best) table.setPeak(k, column, highest);
+}
+
+}  // namespace
+
 bool recordSeriesPeak(LocationTable& table, const Series& series, const PeakColumn& column) {
   const int k = table.findOrAdd(series.name, kMaxLocations);
   if (k == 0) return false;
   const int count = std::min<int>(series.valueCount, static_cast<int>(series.values.size()));
+  if (std::vector<PeakEntry>* entries = table.keptEntries()) {
+    // Only a value above every earlier one, and above minus infinity, can
+    // ever become the peak.
+    float highest = std::numeric_limits<float>::quiet_NaN();
+    for (int j = 0; j < count; ++j) {
+      const float v = series.values[static_cast<size_t>(j)];
+      if (v > -std::numeric_limits<float>::infinity() && !(v <= highest)) highest = v;
+    }
+    entries->push_back({series.name, highest, false});
+    raisePeak(table, k, highest, column);
+    return true;
+  }
   const float peak = table.peak(k, column);
   const bool hasPeak = peak == peak;
   float best = hasPeak ? peak : -std::numeric_limits<float>::infinity();
@@ -98,10 +121,21 @@ bool recordSeriesPeak(LocationTable& table, const Series& series, const PeakColu
   return true;
 }
 
+bool recordPeakEntry(LocationTable& table, const PeakEntry& entry, const PeakColumn& column) {
+  if (entry.stated) return recordStatedPeak(table, entry.name, entry.value, column);
+  const int k = table.findOrAdd(entry.name, kMaxLocations);
+  if (k == 0) return false;
+  if (std::vector<PeakEntry>* entries = table.keptEntries()) entries->push_back(entry);
+  raisePeak(table, k, entry.value, column);
+  return true;
+}
+
 bool recordStatedPeak(LocationTable& table, std::string_view name, float q,
                       const PeakColumn& column) {
   const int k = table.findOrAdd(name, kMaxLocations);
   if (k == 0) return false;
+  if (std::vector<PeakEntry>* entries = table.keptEntries())
+    entries->push_back({std::string(name), q, true});
   const bool hasPeak = table.peakFile(k, column) != 0;
   const float peak = table.peak(k, column);
   const bool wins = !hasPeak || (peak != peak ? q == q : q > peak);

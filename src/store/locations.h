@@ -27,8 +27,22 @@ struct PeakColumn {
   int file = 0;
 };
 
+/// A peak entered through recordSeriesPeak() or recordStatedPeak(): a
+/// series' highest value (NaN when it has none) or a stated peak.
+struct PeakEntry {
+  std::string name;
+  float value = 0;
+  bool stated = false;
+};
+
 class LocationTable {
  public:
+  /// Keeps every peak entered from now on in `entries`, in order, so that a
+  /// file converted on a table of its own can be entered in the run's table
+  /// later, with the same result as if it had been entered there.
+  void keepEntries(std::vector<PeakEntry>* entries) { entries_ = entries; }
+  std::vector<PeakEntry>* keptEntries() const { return entries_; }
+
   int count() const { return static_cast<int>(names_.size()); }
   const std::string& name(int k) const { return names_[static_cast<size_t>(k - 1)]; }
 
@@ -73,6 +87,7 @@ class LocationTable {
   int eventCount_ = 0;
   std::vector<float> eventPeaks_;  // [(k-1) * eventCount + (e-1)]
   std::vector<int> eventFiles_;
+  std::vector<PeakEntry>* entries_ = nullptr;
 };
 
 /// Enters the series' name as a location and raises its peak in `column` to
@@ -81,6 +96,9 @@ class LocationTable {
 /// never wins, and a peak that is not a number gives way to any value that
 /// is. False when the table is full.
 bool recordSeriesPeak(LocationTable& table, const Series& series, const PeakColumn& column);
+
+/// Enters a peak kept by another table; false when the table is full.
+bool recordPeakEntry(LocationTable& table, const PeakEntry& entry, const PeakColumn& column);
 
 /// Enters a peak that a file states itself (a peak summary) for location
 /// `name`: it takes the place when there is no peak yet, when it is greater,

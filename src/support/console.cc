@@ -67,9 +67,16 @@ void Console::showAll() {
   quiet_ = false;
 }
 
+void Console::replay(std::string_view shown, std::string_view held, int warnings) {
+  write(shown);
+  held_.append(held);
+  warnings_ += warnings;
+}
+
 void Console::flush() { out_.flush(); }
 
 bool Console::readLine(std::string& answer) {
+  ++questions_;
   showHeld();  // a question is never asked unseen
   flush();
   if (inputClosed_ || !std::getline(in_, answer)) {

@@ -49,6 +49,15 @@ class Console {
   /// through an error, which must come with its context.
   void showAll();
 
+  /// What is held back since the last dropHeld().
+  std::string_view heldText() const { return held_; }
+  /// Times an answer was asked for (readLine, pause, waitForEnter).
+  int questions() const { return questions_; }
+  /// Takes over what another console showed and holds, and its warnings: a
+  /// file converted ahead of its turn on a console of its own is shown here
+  /// when its turn comes.
+  void replay(std::string_view shown, std::string_view held, int warnings);
+
   /// Reads one typed line (without its line end); false when no input is left.
   bool readLine(std::string& answer);
   /// Waits for Enter; returns at once when no input is left.
@@ -68,6 +77,7 @@ class Console {
   std::istream& in_;
   bool inputClosed_ = false;
   int warnings_ = 0;
+  int questions_ = 0;
   bool quiet_ = false;
   std::string held_;  // quiet mode: what was not shown since dropHeld()
 };

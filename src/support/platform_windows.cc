@@ -259,7 +259,10 @@ File createNewBeside(std::string& nameTemplate, const std::string& model) {
   (void)model;  // Windows files have no permission bits to copy
   File file;
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  static unsigned long long state = GetTickCount64() ^ (GetCurrentProcessId() * 2654435761ull);
+  // One sequence per thread: the files of a group are written on several.
+  thread_local unsigned long long state = GetTickCount64() ^
+                                          (GetCurrentProcessId() * 2654435761ull) ^
+                                          (GetCurrentThreadId() * 0x9E3779B97F4A7C15ull);
   const size_t at = nameTemplate.size() >= 6 ? nameTemplate.size() - 6 : 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     for (size_t i = at; i < nameTemplate.size(); ++i) {

@@ -98,10 +98,9 @@ void removeTemporaries() {
 }
 
 void removeTemporariesOnSignals() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  platform::onInterruption(removeTemporaries);
+  // Outputs may be opened on several threads at once: installed once.
+  [[maybe_unused]] static const bool installed =
+      (platform::onInterruption(removeTemporaries), true);
 }
 
 int registerTemporary(const char* name) {
@@ -190,8 +189,15 @@ OutputFile::OutputFile(std::string name, platform::File file, std::string tempor
 
 OutputFile::~OutputFile() {
   closeQuietly();
+  releaseBuffers();
+}
+
+void OutputFile::releaseBuffers() noexcept {
+  finishWrite(handedOver_);
   keepSpareBuffer(std::move(buf_));
   keepSpareBuffer(std::move(handedOver_.bytes));
+  buf_ = std::string();
+  handedOver_.bytes = std::string();
 }
 
 void OutputFile::discardTemporary() noexcept {
@@ -336,6 +342,16 @@ bool UnitTable::writtenThisRun(const std::string& name) const {
   for (const platform::FileIdentity& written : written_)
     if (written == file) return true;
   return false;
+}
+
+bool UnitTable::readThisRun(const std::string& name) const {
+  const platform::FileIdentity file = platform::identityOf(name);
+  return file.known && isInput(file);
+}
+
+void UnitTable::publish(OutputFile& out) {
+  out.close();
+  noteWritten(out.target());
 }
 
 UnitTable::Slot* UnitTable::holder(const std::string& name) {
@@ -520,7 +536,13 @@ void UnitTable::close(int& unit) {
     std::unique_ptr<OutputFile> out = std::move(slot.out);
     slot.in.reset();
     slot.open = false;
-    if (out) {
+    if (out && holding_) {
+      out->flush();  // may throw: a write fails where it would have failed anyway
+      // A held output waits with nothing to write: its buffers serve the
+      // next output now.
+      out->releaseBuffers();
+      held_.push_back(std::move(out));
+    } else if (out) {
       out->close();  // may throw: the driver reports it
       noteWritten(out->target());
     }

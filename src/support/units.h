@@ -88,6 +88,9 @@ class OutputFile {
   /// Flushes, closes and puts the file in its place; throws
   /// ConversionError. Closing twice is harmless.
   void close();
+  /// Gives the buffers back for other outputs once everything is written
+  /// (an output held for later, with nothing more to write).
+  void releaseBuffers() noexcept;
   /// Closes without reporting failures (the run is ending anyway); an
   /// output not yet in its place is thrown away.
   void closeQuietly() noexcept;
@@ -134,6 +137,17 @@ class UnitTable {
   void protectInput(const std::string& name);
   /// True when `name` is a file that an output of this run was closed as.
   bool writtenThisRun(const std::string& name) const;
+  /// True when `name` is a file that this run reads or has read.
+  bool readThisRun(const std::string& name) const;
+
+  /// From now on an output closed here is flushed but neither closed nor
+  /// put in its place: takeHeldOutputs() hands it over, and publish() on
+  /// the table that commits it finishes it.
+  void holdOutputs() { holding_ = true; }
+  std::vector<std::unique_ptr<OutputFile>> takeHeldOutputs() { return std::move(held_); }
+  /// Closes a held output, puts it in its place and counts it as written by
+  /// this table's run; throws ConversionError.
+  void publish(OutputFile& out);
 
   InputFile& input(int unit);
   OutputFile& output(int unit);
@@ -168,6 +182,8 @@ class UnitTable {
   std::vector<Slot> slots_;
   std::vector<platform::FileIdentity> inputs_;   // every input of the run
   std::vector<platform::FileIdentity> written_;  // every output closed so far
+  bool holding_ = false;
+  std::vector<std::unique_ptr<OutputFile>> held_;
 };
 
 }  // namespace quorvet

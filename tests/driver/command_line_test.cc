@@ -48,12 +48,14 @@ TEST(CommandLine, HelpTextKeepsItsTrailingBlankAndEmptyLastLine) {
 TEST(CommandLine, SwitchPrefixesAndAbbreviations) {
   for (const char* s0 : {"-s0", "-S0", "/s0", "\x96s0", "\xE2\x80\x93s0", "-s0x"})
     EXPECT_TRUE(parse({s0, "f"}).opt.zeroStart) << s0;
-  Parsed p = parse({"-Batch", "-rows", "-e0", "-thour", "-date", "-col8", "-dt2.5", "-quiet", "f"});
+  Parsed p = parse(
+      {"-Batch", "-rows", "-e0", "-thour", "-date", "-col8", "-dt2.5", "-quiet", "-workers3", "f"});
   EXPECT_EQ(-1, p.status);
   EXPECT_TRUE(p.opt.batch && p.opt.zeroEnd && p.opt.hours && p.opt.datedRows && p.opt.quiet);
   EXPECT_EQ(InputKind::Rows, p.opt.input);
   EXPECT_EQ(8, p.opt.columnLimit);
   EXPECT_EQ(2.5f, p.opt.rorbStep);
+  EXPECT_EQ(3, p.opt.workers);
   EXPECT_EQ(std::vector<std::string>{"f"}, p.opt.files);
 }
 
@@ -99,7 +101,9 @@ TEST(CommandLine, SwitchNamesTakeTheArgumentsTheyBegin) {
       {"ensemble", "ensemble"},
       {"report", "report"},
       {"subcatchments", "subcatchments"},
-      {"links", "links"},  // and what still matches nothing:
+      {"links", "links"},
+      {"workers2", "workers"},
+      {"Workers", "workers"},  // and what still matches nothing:
       {"", ""},
       {"zzz", ""},
       {"ubrs", ""},
@@ -109,6 +113,8 @@ TEST(CommandLine, SwitchNamesTakeTheArgumentsTheyBegin) {
       {"q", ""},
       {"version", ""},
       {"-v", ""},
+      {"w", ""},
+      {"work", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.name, matchedSwitchName(c.rest)) << c.rest;
 }
@@ -184,6 +190,8 @@ TEST(CommandLine, FatalArgumentErrors) {
       {{"-rorb", "-dt5min", "f"},
        "ERROR - Reading argument value: -dt5min\n\nPress Enter to Close\n"},
       {{"-colx", "f"}, "ERROR - Reading argument value: -colx\n\nPress Enter to Close\n"},
+      {{"-workers0", "f"}, "ERROR - Reading argument value: -workers0\n\nPress Enter to Close\n"},
+      {{"-workers", "f"}, "ERROR - Reading argument value: -workers\n\nPress Enter to Close\n"},
       {{"-rorb", "-dt0", "f"},
        "ERROR - -dt must give the time step of -rorb tables in minutes, more than 0.\n"
        "        For example, use -dt5 to specify an increment of 5 minutes.\n\nPress Enter to "

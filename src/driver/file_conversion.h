@@ -1,0 +1,24 @@
+// The conversion of one file of a group, shared by the run loop and the
+// conversion of a group's files in parallel.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "driver/run.h"
+
+namespace quorvet {
+
+/// Converts the file `matched` of `folder`: its tables, and with -mw or
+/// -mr its event summary. Throws ConversionError.
+void convertFile(Run& run, const std::string& folder, const std::string& matched);
+
+/// Throws when one of `outputs` is a table that another input wrote in this
+/// run.
+void refuseTableOfAnotherInput(const Run& run, const std::string& path,
+                               const std::vector<std::string>& outputs);
+
+/// Notes that the input `path` was converted to `output`.
+void noteTableWritten(Run& run, const std::string& path, const std::string& output);
+
+}  // namespace quorvet
