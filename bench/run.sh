@@ -197,8 +197,13 @@ workload "XP-RAFTS ${rafts[0]}x${rafts[1]} -> .ts1" "$in/Bench.tot" rafts ">=250
   -b -rafts "$in/Bench.tot"
 workload "${many[0]} WBNM ${many[1]}x${many[2]}, one wildcard" "$in/many" wbnm-many \
   "<=2 ms/file" 2 -b "$in/many/*_Meta.out"
-workload "${large[0]} WBNM ${large[1]}x${large[2]}, one wildcard" "$in/large" "" \
-  "" 2 -b "$in/large/*_Meta.out"
+# Groups with one worker and with two: the same files, the same output.
+for w in 1 2; do
+  workload "${many[0]} WBNM ${many[1]}x${many[2]}, one wildcard, $w worker(s)" "$in/many" "" \
+    "" 2 -b -workers$w "$in/many/*_Meta.out"
+  workload "${large[0]} WBNM ${large[1]}x${large[2]}, one wildcard, $w worker(s)" "$in/large" "" \
+    "" 2 -b -workers$w "$in/large/*_Meta.out"
+done
 if [ -n "$real" ]; then
   workload "$real_copies x real WBNM 2017 $(basename "$real")" "$in/real" "" "" 2 \
     -b "$in/real/*_Meta.out"
