@@ -11,7 +11,12 @@ namespace quorvet {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVET_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(QUORVET_ADDRESS_SANITIZER)
 // The sanitizer guards every allocation of its own; carving columns out of
 // blocks would hide their overruns from it.
 constexpr bool kCarve = false;
