@@ -242,7 +242,7 @@ std::string symbolicLinkTarget(const std::string& path);
 /// Calls `cleanUp` when the user or the system interrupts the run (Ctrl-C,
 /// a closed console window, SIGTERM...), then lets the interruption end the
 /// program as it would have. Signals that whoever started the program chose
-/// to ignore stay ignored. `cleanUp` may use only removeFile.
+/// to ignore stay ignored. `cleanUp` may use only removeFileInCleanUp.
 void onInterruption(void (*cleanUp)());
 
 /// Called first on a thread the program starts for itself: the signals of
@@ -255,6 +255,9 @@ int replaceFile(const std::string& from, const std::string& to);
 
 /// Removes a file; returns 0 or errno.
 int removeFile(const std::string& path);
+/// removeFile for the clean-up of onInterruption: allocates nothing, so it
+/// is safe inside a signal handler.
+int removeFileInCleanUp(const char* path);
 
 /// The names in `folder` ("" is the current folder; the folder part of
 /// splitFolder is accepted as it is), without "." and "..", in no order.

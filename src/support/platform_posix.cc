@@ -311,6 +311,7 @@ int replaceFile(const std::string& from, const std::string& to) {
 }
 
 int removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+int removeFileInCleanUp(const char* path) { return ::unlink(path) == 0 ? 0 : errno; }
 
 FolderListing listFolder(const std::string& folder) {
   FolderListing listing;

@@ -328,6 +328,10 @@ int replaceFile(const std::string& from, const std::string& to) {
   return lastErrno();
 }
 
+// The console's control handler runs on a thread of its own, not inside a
+// signal: it may allocate.
+int removeFileInCleanUp(const char* path) { return removeFile(std::string(path)); }
+
 int removeFile(const std::string& path) {
   return DeleteFileW(widePath(path).c_str()) ? 0 : lastErrno();
 }

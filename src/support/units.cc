@@ -94,7 +94,7 @@ std::atomic<const char*> temporaries[kTemporaries];
 
 void removeTemporaries() {
   for (std::atomic<const char*>& t : temporaries)
-    if (const char* name = t.exchange(nullptr)) platform::removeFile(name);
+    if (const char* name = t.exchange(nullptr)) platform::removeFileInCleanUp(name);
 }
 
 void removeTemporariesOnSignals() {
