@@ -118,6 +118,16 @@ void listReader(const uint8_t* data, size_t size) {
         std::abort();
     }
   }
+  // Skipping an item accepts and refuses exactly what reading it does, and
+  // leaves the list at the same place.
+  ListReader read(text), skipped(text);
+  for (int i = 0; i < 64; ++i) {
+    float v = 0;
+    const bool accepted = read.readReal(v);
+    if (skipped.skipReal() != accepted) std::abort();
+    if (!accepted) break;
+    if (skipped.position() != read.position()) std::abort();
+  }
   ListReader items(text);
   std::string item;
   for (int i = 0; i < 64 && items.readItem(item); ++i) {

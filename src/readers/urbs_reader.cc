@@ -1,12 +1,17 @@
 #include "readers/urbs_reader.h"
 
+#include <exception>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "support/build_info.h"
 #include "support/conversion_error.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
+#include "support/ordered_blocks.h"
+#include "support/platform.h"
 #include "support/text.h"
 
 namespace quorvet {
@@ -16,6 +21,8 @@ namespace {
 constexpr size_t kFieldWidth = 9;
 constexpr size_t kTypesSkip = 19;  // types, and names read again, without -date
 constexpr size_t kDateWidth = 25;  // date-time text of a -date row
+// Tables of fewer bytes are read by one thread: starting another costs more.
+constexpr size_t kSplitBytes = size_t{1} << 20;
 
 std::vector<std::string> fields(std::string_view line, size_t skip, int count) {
   std::vector<std::string> out(static_cast<size_t>(count));
@@ -196,16 +203,15 @@ class UrbsReader {
   // Reads one value of a row that may run on over the following lines: a
   // line that has run out of items (blanks, or one comma before its end)
   // hands over to the next.
-  void readRunOn(ListReader& list, std::string_view& line, float& value) {
+  static void readRunOn(LineReader& in, ListReader& list, std::string_view& line, float& value) {
     for (;;) {
       const size_t from = list.position();
       if (list.readReal(value)) return;
-      if (from == 0 || !restIsSeparator(line.substr(from))) failAtLine(in_.lineNumber());
-      if (!in_.next(line)) failAtLine(in_.lineNumber() + 1);
+      if (from == 0 || !restIsSeparator(line.substr(from))) failAtLine(in.lineNumber());
+      if (!in.next(line)) failAtLine(in.lineNumber() + 1);
       list = ListReader(line);
     }
   }
-
   static bool restIsSeparator(std::string_view rest) {
     bool comma = false;
     for (char c : rest) {
@@ -217,17 +223,16 @@ class UrbsReader {
     }
     return true;
   }
-
   void readRows(std::string_view& line) {
     SeriesStore& store = context_.store;
     const size_t v = static_cast<size_t>(rowCount_);
-    for (int n = 1; n <= locationCount_; ++n) store.at(n).values.reserve(v);
     store.sharedTimes.resize(v);
     std::vector<float> hours(v);
-    double firstHours = 0;
-    for (size_t j = 0; j < v; ++j) {
-      required(line);
-      if (date_) {
+    if (date_) {
+      for (int n = 1; n <= locationCount_; ++n) store.at(n).values.reserve(v);
+      double firstHours = 0;
+      for (size_t j = 0; j < v; ++j) {
+        required(line);
         std::string date(fieldAt(line, 0, kDateWidth));
         date.resize(kDateWidth, ' ');
         ListReader list(fieldAt(line, kDateWidth, std::string_view::npos));
@@ -242,16 +247,10 @@ class UrbsReader {
                               " datestr = " + std::string(rtrim(date)));
         store.sharedTimes[j] = static_cast<float>((h - firstHours) * 60.0);
         hours[j] = static_cast<float>(h - firstHours);
-      } else {
-        ListReader list(line);
-        readRunOn(list, line, hours[j]);
-        for (int n = 1; n <= locationCount_; ++n) {
-          float q = 0;
-          readRunOn(list, line, q);
-          store.at(n).values.push_back(q);
-        }
-        store.sharedTimes[j] = hours[j] * 60.0f;
       }
+    } else {
+      for (int n = 1; n <= locationCount_; ++n) store.at(n).values.resize(v);
+      readPlainRowsInHalves(hours);
     }
     for (int n = 1; n <= locationCount_; ++n) {
       Series& s = store.at(n);
@@ -261,6 +260,69 @@ class UrbsReader {
       // Times in hours are for .ts2 only; other forms take them from the axis.
       if (context_.keepHourTimes) s.hourTimes.assign(hours.begin(), hours.end());
     }
+  }
+
+  // Rows [from, to) of a table without dates, from the next line of `in`.
+  void readPlainRows(LineReader& in, size_t from, size_t to, std::vector<float>& hours) const {
+    SeriesStore& store = context_.store;
+    std::string_view line;
+    for (size_t j = from; j < to; ++j) {
+      if (!in.next(line)) failAtLine(in.lineNumber() + 1);
+      ListReader list(line);
+      readRunOn(in, list, line, hours[j]);
+      for (int n = 1; n <= locationCount_; ++n) readRunOn(in, list, line, store.at(n).values[j]);
+      store.sharedTimes[j] = hours[j] * 60.0f;
+    }
+  }
+
+  // A large table is read in two halves at once, the second from the line
+  // where it starts if every row is one line. That holds when the first
+  // half ends exactly there; otherwise (a row ran on) the second half's work
+  // is dropped and the first half's reader goes on alone.
+  void readPlainRowsInHalves(std::vector<float>& hours) {
+    const size_t v = static_cast<size_t>(rowCount_);
+    const std::string_view text = in_.text();
+    const size_t start = in_.offset();
+    const size_t firstLineEnd = text.find('\n', start);
+    if (blockHelpers() == 0 || v < 2 || firstLineEnd == std::string_view::npos ||
+        (firstLineEnd + 1 - start) * v < kSplitBytes)
+      return readPlainRows(in_, 0, v, hours);
+    const size_t guess = start + (firstLineEnd + 1 - start) * (v / 2);
+    const size_t lineEnd =
+        guess < text.size() ? text.find('\n', guess - 1) : std::string_view::npos;
+    if (lineEnd == std::string_view::npos) return readPlainRows(in_, 0, v, hours);
+    const size_t split = lineEnd + 1;
+    size_t firstRows = 0;
+    for (size_t at = start; at < split; at = text.find('\n', at) + 1) ++firstRows;
+    if (firstRows >= v) return readPlainRows(in_, 0, v, hours);
+    const int linesBefore = in_.lineNumber() + static_cast<int>(firstRows);
+
+    LineReader second = in_.startingAt(split, linesBefore);
+    std::exception_ptr secondFailure;
+    std::thread helper;
+    try {
+      helper = std::thread([&] {
+        platform::keepInterruptionsOffThisThread();
+        try {
+          readPlainRows(second, firstRows, v, hours);
+        } catch (...) {
+          secondFailure = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      return readPlainRows(in_, 0, v, hours);  // no thread to be had
+    }
+    try {
+      readPlainRows(in_, 0, firstRows, hours);
+    } catch (...) {
+      helper.join();
+      throw;
+    }
+    helper.join();
+    if (in_.offset() != split || in_.lineNumber() != linesBefore)
+      return readPlainRows(in_, firstRows, v, hours);
+    if (secondFailure) std::rethrow_exception(secondFailure);
+    in_ = second;
   }
 
   // Hours from 1900-01-01 00:00 to the date-time text of a -date row.

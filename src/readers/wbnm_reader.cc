@@ -232,31 +232,43 @@ class WbnmReader {
     context_.console.line("...Reading WBNM Hydrograph: " + s.name);
     insideHydrograph_ = true;
     if (!in_.next(line)) return false;  // the column titles
-    float first = 0, last = 0;
+    // Of the nine numbers of a row, the series keep the pervious and
+    // impervious flows (sixth and seventh) and the outflow (ninth), and the
+    // times of the first and last rows; the rest are only checked.
+    std::string_view lastRow;
     for (;;) {
       if (!in_.next(line)) {
-        s.firstTime = first;
-        s.lastTime = last;
+        setTimes(s, lastRow);
         return false;
       }
       if (!line.empty() && line[0] == '#') break;
       if (s.valueCount >= kMaxValues)
         throw ConversionError(
             "ERROR - Exceeded maximum number of 10000 points in a WBNM time-series.");
-      float v[9];
       ListReader list(line);
-      for (float& x : v)
-        if (!list.readReal(x)) failAtLine(in_.lineNumber());
-      if (s.valueCount == 0) first = v[0];
-      last = v[0];
+      float pervious = 0, impervious = 0, outflow = 0;
+      const bool read = list.skipReal() && list.skipReal() && list.skipReal() && list.skipReal() &&
+                        list.skipReal() && list.readReal(pervious) && list.readReal(impervious) &&
+                        list.skipReal() && list.readReal(outflow);
+      if (!read) failAtLine(in_.lineNumber());
+      if (s.valueCount == 0) firstRow_ = line;
+      lastRow = line;
       ++s.valueCount;
-      s.values.push_back(v[8]);
-      s.localValues.push_back(v[5] + v[6]);
+      s.values.push_back(outflow);
+      s.localValues.push_back(pervious + impervious);
     }
-    s.firstTime = first;
-    s.lastTime = last;
+    setTimes(s, lastRow);
     insideHydrograph_ = false;
     return true;
+  }
+
+  // The times of a block's first and last rows, read again from those
+  // rows (already checked); 0 for a block without rows.
+  void setTimes(Series& s, std::string_view lastRow) const {
+    s.firstTime = s.lastTime = 0;
+    if (lastRow.data() == nullptr) return;
+    ListReader(firstRow_).readReal(s.firstTime);
+    ListReader(lastRow).readReal(s.lastTime);
   }
 
   bool readPeakSummary(std::string_view& line) {
@@ -280,6 +292,7 @@ class WbnmReader {
   const ReaderContext& context_;
   const WbnmEvent& event_;
   const std::string nextStorm_;
+  std::string_view firstRow_;  // of the block being read
   bool insideHydrograph_ = false;
   bool peakSummaryRead_ = false;
   // The run tag of each series, once one series had a tag.

@@ -25,6 +25,18 @@ class LineReader {
   void rewind();
   /// Number (from 1) of the line last returned; 0 before the first.
   int lineNumber() const { return line_; }
+  /// Where the next line starts in the text.
+  size_t offset() const { return pos_; }
+  std::string_view text() const { return bytes_; }
+  /// A reader of the same text whose next line starts at `offset` and is
+  /// line `linesBefore` + 1; it cannot step back before it.
+  LineReader startingAt(size_t offset, int linesBefore) const {
+    LineReader other = *this;
+    other.pos_ = offset;
+    other.line_ = linesBefore;
+    other.depth_ = 0;
+    return other;
+  }
 
  private:
   std::string_view bytes_;

@@ -241,6 +241,38 @@ bool ListReader::readReal(double& value) {
   return nextItem(item) && parseReal(item, value);
 }
 
+bool ListReader::skipReal() {
+  if (!ended_) {
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    const char* p = begin + skipBlanks(text_, pos_);
+    if (p < end && *p == ',' && !first_) {
+      ++p;
+      while (p < end && isSpace(*p)) ++p;
+    }
+    // Digits with at most one point and nothing after them but the end of
+    // the item: a number that the conversion always takes whole. Anything
+    // else (an exponent, a word, a second comma) goes the general way.
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    const char* const from = p;
+    while (p < end && isDigit(*p)) ++p;
+    bool point = false;
+    if (p < end && *p == '.') {
+      point = true;
+      ++p;
+      while (p < end && isDigit(*p)) ++p;
+    }
+    const ptrdiff_t length = p - from;
+    if (length > (point ? 1 : 0) && length <= kLongestNumber && (p == end || isItemEnd(*p))) {
+      pos_ = static_cast<size_t>(p - begin);
+      first_ = false;
+      return true;
+    }
+  }
+  float ignored;
+  return readReal(ignored);
+}
+
 bool ListReader::readItem(std::string& value) {
   std::string_view item;
   if (!nextItem(item)) return false;

@@ -22,6 +22,9 @@ class ListReader {
   bool readInt(int& value);
   bool readReal(float& value);
   bool readReal(double& value);
+  /// Reads the next item as readReal would, for a value that is not kept:
+  /// a plain number is only checked, which costs a fraction of converting it.
+  bool skipReal();
   /// A word (ending at a blank, comma or slash) or a quoted text, unquoted.
   bool readItem(std::string& value);
 

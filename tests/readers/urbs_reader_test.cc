@@ -2,6 +2,7 @@
 
 #include "harness.h"
 #include "support/build_info.h"
+#include "support/ordered_blocks.h"
 
 namespace quorvet::testing {
 namespace {
@@ -208,6 +209,60 @@ TEST(UrbsReader, BadFilesEndTheRun) {
     UrbsRun r;
     EXPECT_EQ(1, r.read(c.input)) << c.input;
     EXPECT_EQ(c.console + "\nPress Enter to Close\n", r.console()) << c.input;
+  }
+}
+
+// A large table is read in two halves at once: what is read, and where a
+// failure is found, are as when one thread reads it all, also when rows run
+// on over several lines.
+TEST(UrbsReader, LargeTablesReadInHalvesAsInOne) {
+  constexpr int kLocations = 200, kRows = 1000;
+  auto table = [&](int runOnRow, int badRow1, int badRow2) {
+    std::string text = "DATA PARAMETERS : Locations = " + std::to_string(kLocations) +
+                       " Values = " + std::to_string(kRows) + "\n" + kRule + "        ";
+    for (int n = 1; n <= kLocations; ++n) text += " L" + std::to_string(n);
+    text += "\n";
+    for (int j = 0; j < kRows; ++j) {
+      text += std::to_string(j) + ".0";
+      for (int n = 1; n <= kLocations; ++n) {
+        text += j == runOnRow && n == kLocations / 2 ? "\n" : " ";
+        text += j == badRow1 || j == badRow2 ? (n == 3 ? "x" : "1.5")
+                                             : std::to_string(j % 97 + n) + ".25";
+      }
+      text += "\n";
+    }
+    return text;
+  };
+  struct Case {
+    const char* what;
+    int runOnRow, badRow1, badRow2;
+  } cases[] = {
+      {"plain", -1, -1, -1},
+      {"a row runs on in the first half", 100, -1, -1},
+      {"a row runs on in the second half", 900, -1, -1},
+      {"a bad value in the second half", -1, 800, -1},
+      {"bad values in both halves", -1, 200, 800},
+      {"a row runs on before a bad value", 100, 800, -1},
+  };
+  for (const Case& c : cases) {
+    const std::string text = table(c.runOnRow, c.badRow1, c.badRow2);
+    UrbsRun halves, whole;
+    int halvesStatus = 0, wholeStatus = 0;
+    {
+      const BlockHelpersSetting two(1);
+      halvesStatus = halves.read(text);
+    }
+    {
+      const BlockHelpersSetting one(0);
+      wholeStatus = whole.read(text);
+    }
+    EXPECT_EQ(wholeStatus, halvesStatus) << c.what;
+    EXPECT_EQ(whole.console(), halves.console()) << c.what;
+    if (wholeStatus != -1) continue;
+    EXPECT_EQ(whole.run.store.sharedTimes, halves.run.store.sharedTimes) << c.what;
+    for (int n = 1; n <= kLocations; ++n)
+      ASSERT_EQ(whole.series(n).values, halves.series(n).values) << c.what << ", location " << n;
+    EXPECT_FLOAT_EQ(999 % 97 + 7 + 0.25f, halves.series(7).values[999]) << c.what;
   }
 }
 

@@ -37,6 +37,32 @@ TEST(ListReader, RunsOfBlanksOfAnyLength) {
     }
 }
 
+// Skipping an item accepts what reading it accepts, and leaves the list at
+// the same place, for plain numbers and for every other form.
+TEST(ListReader, SkippingAnItemIsReadingItWithoutTheValue) {
+  const std::string lines[] = {
+      "  1.0 0,0  0 ,0 2.5\t0.5 0 7.25 extra",
+      "5. .5 +2 -0.0 1d2 2-3 1.5e3 nan -Inf 'x' 1e . - ,, 3",
+      ",1",
+      "1,,2",
+      "1 / 2",
+      "1.5x 2",
+      "1.2.3",
+      std::string(127, '9') + " " + std::string(128, '9'),
+      "0.000\r",
+  };
+  for (const std::string& line : lines) {
+    ListReader read(line), skipped(line);
+    for (int item = 0; item < 20; ++item) {
+      float value = 0;
+      const bool accepted = read.readReal(value);
+      ASSERT_EQ(skipped.skipReal(), accepted) << line << ", item " << item;
+      if (!accepted) break;
+      ASSERT_EQ(skipped.position(), read.position()) << line << ", item " << item;
+    }
+  }
+}
+
 TEST(ListReader, RealForms) {
   struct Case {
     const char* text;
