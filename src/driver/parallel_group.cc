@@ -14,7 +14,7 @@
 #include "driver/file_conversion.h"
 #include "support/conversion_error.h"
 #include "support/file_names.h"
-#include "support/ordered_blocks.h"
+#include "support/spare_threads.h"
 #include "support/text.h"
 
 namespace quorvet {
@@ -257,8 +257,8 @@ bool canConvertAhead(const Run& run, size_t remaining) {
 void convertGroupAhead(Run& run, const std::string& folder, std::span<const std::string> names) {
   const GroupSetting setting{run.options, run.group, run.csvColumnLimit, folder};
   const int threads = std::min<int>(workerCount(run.options), static_cast<int>(names.size()));
-  // The workers keep the cores busy: a large table is not shared out too.
-  const BlockHelpersSetting oneThreadPerTable(threads > 1 ? 0 : blockHelpers());
+  // The workers keep the cores busy: no file starts threads of its own.
+  const SpareThreadsSetting noneSpare(threads > 1 ? 0 : spareThreads());
   GroupWorkers workers(setting, names, threads);
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string path = folder + names[i];

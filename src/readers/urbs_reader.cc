@@ -10,8 +10,8 @@
 #include "support/conversion_error.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
-#include "support/ordered_blocks.h"
 #include "support/platform.h"
+#include "support/spare_threads.h"
 #include "support/text.h"
 
 namespace quorvet {
@@ -284,7 +284,7 @@ class UrbsReader {
     const std::string_view text = in_.text();
     const size_t start = in_.offset();
     const size_t firstLineEnd = text.find('\n', start);
-    if (blockHelpers() == 0 || v < 2 || firstLineEnd == std::string_view::npos ||
+    if (spareThreads() == 0 || v < 2 || firstLineEnd == std::string_view::npos ||
         (firstLineEnd + 1 - start) * v < kSplitBytes)
       return readPlainRows(in_, 0, v, hours);
     const size_t guess = start + (firstLineEnd + 1 - start) * (v / 2);

@@ -78,15 +78,6 @@ class OutputFile {
   void flushIfFull() {
     if (buf_.size() >= kBlock) handOver();
   }
-  /// Appends text made elsewhere (a block of rows); `text` may come back
-  /// holding other storage, whose contents are to be ignored.
-  void append(std::string& text) {
-    if (buf_.empty())
-      std::swap(buf_, text);
-    else
-      buf_.append(text);
-    flushIfFull();
-  }
   /// Blocks of about this size are handed to the writer thread; a row never
   /// makes a buffer outgrow twice this, so buffers are not reallocated.
   static constexpr size_t kBlock = 1 << 18;

@@ -1,13 +1,11 @@
 #include "writers/ts1_writer.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "support/build_info.h"
 #include "support/number_format.h"
-#include "support/ordered_blocks.h"
 
 namespace quorvet {
 
@@ -15,8 +13,6 @@ namespace {
 
 constexpr std::string_view kZeroStart = "! Zero flow added at beginning of hydrographs";
 constexpr std::string_view kZeroEnd = "! Zero flow added at end of hydrographs";
-// Below this many blocks of rows, starting threads costs more than it saves.
-constexpr size_t kBlocksWorthSharing = 4;
 
 void writeCounts(const SeriesStore& store, const TimeAxis& axis, OutputFile& out) {
   std::string& b = out.buffer();
@@ -74,7 +70,8 @@ void writeTableRows(const SeriesStore& store, const TimeAxis& axis, OutputFile& 
   constexpr int kCell = 12;
   // Every row has the same length, so each is written in place at once.
   const size_t rowLength = kCell + columns.size() * (kCell + 1) + 1;
-  auto appendRow = [&](std::string& b, int j) {
+  for (int j = 1; j <= rows; ++j) {
+    std::string& b = out.buffer();
     const size_t at = b.size();
     b.resize(at + rowLength);
     char* p = b.data() + at;
@@ -83,7 +80,8 @@ void writeTableRows(const SeriesStore& store, const TimeAxis& axis, OutputFile& 
     if (!full.empty()) {
       p = putCellRow(p, full.data(), full.size(), static_cast<size_t>(j - 1));
       *p = '\n';
-      return;
+      out.flushIfFull();
+      continue;
     }
     for (const Column& c : columns) {
       *p++ = ',';
@@ -98,26 +96,6 @@ void writeTableRows(const SeriesStore& store, const TimeAxis& axis, OutputFile& 
       }
     }
     *p = '\n';
-  };
-
-  // A large table is formatted in blocks of rows by every core, and the
-  // blocks are handed to the file in order.
-  const size_t rowsPerBlock = std::max<size_t>(1, OutputFile::kBlock / rowLength);
-  const size_t blocks = (static_cast<size_t>(rows) + rowsPerBlock - 1) / rowsPerBlock;
-  if (blocks >= kBlocksWorthSharing && blockHelpers() > 0) {
-    makeInOrder(
-        blocks,
-        [&](size_t block, std::string& text) {
-          const int from = static_cast<int>(block * rowsPerBlock) + 1;
-          const int to = std::min(rows, static_cast<int>((block + 1) * rowsPerBlock));
-          text.reserve(static_cast<size_t>(to - from + 1) * rowLength);
-          for (int j = from; j <= to; ++j) appendRow(text, j);
-        },
-        [&](std::string& text) { out.append(text); });
-    return;
-  }
-  for (int j = 1; j <= rows; ++j) {
-    appendRow(out.buffer(), j);
     out.flushIfFull();
   }
 }

@@ -2,7 +2,7 @@
 
 #include "harness.h"
 #include "support/build_info.h"
-#include "support/ordered_blocks.h"
+#include "support/spare_threads.h"
 
 namespace quorvet::testing {
 namespace {
@@ -249,11 +249,11 @@ TEST(UrbsReader, LargeTablesReadInHalvesAsInOne) {
     UrbsRun halves, whole;
     int halvesStatus = 0, wholeStatus = 0;
     {
-      const BlockHelpersSetting two(1);
+      const SpareThreadsSetting oneSpare(1);
       halvesStatus = halves.read(text);
     }
     {
-      const BlockHelpersSetting one(0);
+      const SpareThreadsSetting noneSpare(0);
       wholeStatus = whole.read(text);
     }
     EXPECT_EQ(wholeStatus, halvesStatus) << c.what;
