@@ -1,8 +1,18 @@
 #include "readers/rafts_reader.h"
 
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #include "support/conversion_error.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
+#include "support/platform.h"
+#include "support/spare_threads.h"
 #include "support/text.h"
 
 namespace quorvet {
@@ -11,6 +21,8 @@ namespace {
 
 constexpr int kFieldsPerLine = 5;
 constexpr size_t kNameColumn = 10;
+// Storms of fewer bytes are read by one thread: starting another costs more.
+constexpr size_t kSplitBytes = size_t{1} << 20;
 
 int fieldWidth(std::string_view firstValueLine) {
   const size_t length = rtrim(firstValueLine).size();
@@ -29,29 +41,115 @@ class RaftsReader {
       increments_ = storm->increments;
       increment_ = storm->increment;
     }
+    const int lastLine = storm ? storm->lastLine : 0;
+    SecondHalf secondHalf(*this, lastLine, storm ? storm->catchments : catchments_);
     for (;;) {
       if (storm && (in_.atEnd() || in_.lineNumber() == storm->lastLine)) {
         context_.console.line("...Finished Extracting Data for storm: " + intText(stormNumber));
         return;
       }
       if (!storm && in_.atEnd()) return;
+      if (secondHalf.startsAt(in_)) {
+        for (Hydrograph& h : secondHalf.hydrographs()) {
+          adopt(h);
+          if (!storm) context_.console.line("...Finished Extracting Data");
+        }
+        in_ = secondHalf.reader();
+        continue;
+      }
       readHydrograph();
       if (!storm) context_.console.line("...Finished Extracting Data");
     }
   }
 
  private:
-  // The next line; a missing line is a read failure at its number.
-  std::string_view next() {
+  // A hydrograph read by the second thread, to be taken into the store in
+  // its turn; `failure` is what reading it threw, before or after its
+  // name and width were known.
+  struct Hydrograph {
+    Series series;
+    int width = 0;
+    bool headRead = false;
+    std::exception_ptr failure;
+  };
+
+  // The hydrographs of a large storm are read in two halves at once. The
+  // second thread steps over the lines of the first half (every hydrograph
+  // takes the same number) and reads the rest; its hydrographs are taken
+  // when the first half ends where it began, as it always should.
+  class SecondHalf {
+   public:
+    SecondHalf(const RaftsReader& reader, int lastLine, int hydrographs) {
+      const LineReader& in = reader.in_;
+      if (spareThreads() == 0 || hydrographs < 2 || in.text().size() - in.offset() < kSplitBytes)
+        return;
+      const int lines = 1 + (reader.increments_ + kFieldsPerLine - 1) / kFieldsPerLine;
+      const int skipped = lines * (hydrographs / 2);
+      startLine_ = in.lineNumber() + skipped;
+      reader_ = in;
+      try {
+        thread_ = std::thread([this, &reader, lastLine, skipped] {
+          platform::keepInterruptionsOffThisThread();
+          std::string_view line;
+          for (int i = 0; i < skipped; ++i)
+            if (stop_.load(std::memory_order_relaxed) || !reader_.next(line)) return;
+          start_ = reader_.offset();
+          for (;;) {
+            if (stop_.load(std::memory_order_relaxed)) return;
+            if (lastLine > 0 ? reader_.atEnd() || reader_.lineNumber() == lastLine
+                             : reader_.atEnd())
+              return;
+            hydrographs_.push_back(reader.readAhead(reader_));
+            if (hydrographs_.back().failure) return;
+          }
+        });
+      } catch (const std::system_error&) {
+        startLine_ = -1;  // no thread to be had: all read by the first
+      }
+    }
+    ~SecondHalf() { finish(); }
+    SecondHalf(const SecondHalf&) = delete;
+    SecondHalf& operator=(const SecondHalf&) = delete;
+
+    // True when `in` stands where the second half began: its hydrographs
+    // and reader then hold the rest of the storm.
+    bool startsAt(const LineReader& in) {
+      if (startLine_ < 0 || in.lineNumber() != startLine_) return false;
+      startLine_ = -1;
+      thread_.join();
+      if (in.offset() == start_) return true;
+      hydrographs_.clear();
+      return false;
+    }
+    std::vector<Hydrograph>& hydrographs() { return hydrographs_; }
+    const LineReader& reader() const { return reader_; }
+
+   private:
+    void finish() noexcept {
+      stop_.store(true);
+      if (thread_.joinable()) thread_.join();
+    }
+
+    size_t start_ = SIZE_MAX;  // where the second half began, once it has
+    int startLine_ = -1;       // lines before the second half; -1 without one
+    LineReader reader_;
+    std::vector<Hydrograph> hydrographs_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+  };
+
+  // The next line of `in`; a missing line is a read failure at its number.
+  static std::string_view next(LineReader& in) {
     std::string_view line;
-    if (!in_.next(line)) failAtLine(in_.lineNumber() + 1);
+    if (!in.next(line)) failAtLine(in.lineNumber() + 1);
     return line;
   }
+  std::string_view next() { return next(in_); }
 
   void readHeader(bool sizesTheFile) {
     ListReader list(next());
-    int storm = 0, catchments = 0;
-    if (!list.readInt(storm) || !list.readInt(catchments) || !list.readInt(increments_) ||
+    int storm = 0;
+    if (!list.readInt(storm) || !list.readInt(catchments_) || !list.readInt(increments_) ||
         !list.readReal(increment_))
       failAtLine(in_.lineNumber());
     // The header sizes every hydrograph; a count beyond the store is refused
@@ -65,20 +163,53 @@ class RaftsReader {
 
   void readHydrograph() {
     const std::string_view nameLine = next();
-    std::string_view line = next();  // the first value line sets the field width
-    const int width = fieldWidth(line);
-
+    const std::string_view firstValues = next();
     SeriesStore& store = context_.store;
     if (store.seriesCount() >= kMaxSeries)
       throw ConversionError(limitMessage("RAFTS", "time-series allowed."));
     Series& s = store.append();
+    const int width = describe(s, nameLine, firstValues);
+    announce(s, width);
+    readValues(in_, firstValues, width, s);
+    recordPeaks(context_, store.seriesCount(), "RAFTS");
+  }
+
+  // readHydrograph on the second thread: nothing but the hydrograph itself
+  // is touched.
+  Hydrograph readAhead(LineReader& in) const {
+    Hydrograph h;
+    try {
+      const std::string_view nameLine = next(in);
+      const std::string_view firstValues = next(in);
+      h.width = describe(h.series, nameLine, firstValues);
+      h.headRead = true;
+      readValues(in, firstValues, h.width, h.series);
+    } catch (...) {
+      h.failure = std::current_exception();
+    }
+    return h;
+  }
+
+  // What readHydrograph does with the store and the console, in its order.
+  void adopt(Hydrograph& h) {
+    if (!h.headRead) std::rethrow_exception(h.failure);
+    SeriesStore& store = context_.store;
+    if (store.seriesCount() >= kMaxSeries)
+      throw ConversionError(limitMessage("RAFTS", "time-series allowed."));
+    Series& s = store.append();
+    s = std::move(h.series);
+    announce(s, h.width);
+    if (h.failure) std::rethrow_exception(h.failure);
+    recordPeaks(context_, store.seriesCount(), "RAFTS");
+  }
+
+  // The name, size and times of a hydrograph from its name line and first
+  // value line; returns the width of its value fields.
+  int describe(Series& s, std::string_view nameLine, std::string_view firstValues) const {
     s.name = std::string(
         rtrim(cut(nameLine.size() > kNameColumn ? nameLine.substr(kNameColumn) : std::string_view(),
                   kNameLength)));
     s.valueCount = increments_;
-    context_.console.line("...Reading RAFTS Hydrograph: " + s.name + " (5g" + intText(width) +
-                          " format)...");
-
     const size_t count = static_cast<size_t>(increments_);
     s.values.resize(count);
     if (count > 0) {
@@ -90,18 +221,29 @@ class RaftsReader {
       for (size_t j = 0; j < count; ++j)
         s.hourTimes[j] = static_cast<float>(j + 1) * increment_ / 60.0f;
     }
+    return fieldWidth(firstValues);
+  }
+
+  void announce(const Series& s, int width) {
+    context_.console.line("...Reading RAFTS Hydrograph: " + s.name + " (5g" + intText(width) +
+                          " format)...");
+  }
+
+  // The values, five to a line from `line` on.
+  static void readValues(LineReader& in, std::string_view line, int width, Series& s) {
+    const size_t count = s.values.size();
     for (size_t j = 0; j < count; ++j) {
       const size_t field = j % kFieldsPerLine;
-      if (field == 0 && j > 0) line = next();
+      if (field == 0 && j > 0) line = next(in);
       const size_t from = field * static_cast<size_t>(width);
       if (!parseFixedField(fieldAt(line, from, static_cast<size_t>(width)), s.values[j]))
-        failAtLine(in_.lineNumber());
+        failAtLine(in.lineNumber());
     }
-    recordPeaks(context_, store.seriesCount(), "RAFTS");
   }
 
   LineReader& in_;
   const ReaderContext& context_;
+  int catchments_ = 0;  // as the header says
   int increments_ = 0;
   float increment_ = 0.0f;  // minutes
 };

@@ -1,12 +1,33 @@
 #include "support/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quorvet {
 
-LineReader::LineReader(std::string_view bytes)
-    : bytes_(bytes),
-      hasCr_(!bytes.empty() && std::memchr(bytes.data(), '\r', bytes.size()) != nullptr) {}
+LineReader::LineReader(std::string_view bytes) : bytes_(bytes) {}
+
+namespace {
+constexpr size_t kCrWindow = 64 * 1024;
+}  // namespace
+
+size_t LineReader::crBetween(size_t from, size_t to) {
+  if (from < crFrom_ || from > crChecked_) {
+    crFrom_ = crChecked_ = from;
+    crAt_ = std::string_view::npos;
+  }
+  if (crAt_ != std::string_view::npos && crAt_ < from) {  // passed: look on from here
+    crFrom_ = crChecked_ = from;
+    crAt_ = std::string_view::npos;
+  }
+  while (crAt_ == std::string_view::npos && crChecked_ < to) {
+    const size_t end = std::min(bytes_.size(), std::max(to, crChecked_ + kCrWindow));
+    const void* cr = std::memchr(bytes_.data() + crChecked_, '\r', end - crChecked_);
+    if (cr) crAt_ = static_cast<size_t>(static_cast<const char*>(cr) - bytes_.data());
+    crChecked_ = end;
+  }
+  return crAt_ < to ? crAt_ : std::string_view::npos;
+}
 
 bool LineReader::next(std::string_view& line) {
   if (pos_ >= bytes_.size()) return false;
@@ -20,15 +41,13 @@ bool LineReader::next(std::string_view& line) {
   const void* nl = std::memchr(start, '\n', left);
   size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : left;
   size_t end = nl ? len + 1 : len;
-  if (hasCr_) {
-    // A CR ends the line too: before an LF it belongs to the CR LF pair, on
-    // its own it is the line end of an old Mac file.
-    const void* cr = std::memchr(start, '\r', len);
-    if (cr) {
-      const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - start);
-      if (at + 1 < len || !nl) end = at + 1;
-      len = at;
-    }
+  // A CR ends the line too: before an LF it belongs to the CR LF pair, on
+  // its own it is the line end of an old Mac file.
+  const size_t cr = crBetween(pos_, pos_ + len);
+  if (cr != std::string_view::npos) {
+    const size_t at = cr - pos_;
+    if (at + 1 < len || !nl) end = at + 1;
+    len = at;
   }
   pos_ += end;
   line = std::string_view(start, len);

@@ -35,6 +35,7 @@ class LineReader {
     other.pos_ = offset;
     other.line_ = linesBefore;
     other.depth_ = 0;
+    other.forgetCrs();
     return other;
   }
 
@@ -44,7 +45,19 @@ class LineReader {
   size_t history_[3] = {0, 0, 0};  // start offsets of the last lines returned
   int depth_ = 0;
   int line_ = 0;
-  bool hasCr_ = false;  // any CR at all: lines may end with CR alone
+  // The text is searched for CRs a window at a time as lines are read, not
+  // all at once: a thread reading the second half of a large file then
+  // takes the first touch of its pages itself. No CR stands in
+  // [crFrom_, crChecked_) but at crAt_ (npos when none was found there).
+  size_t crFrom_ = 0;
+  size_t crChecked_ = 0;
+  size_t crAt_ = std::string_view::npos;
+  void forgetCrs() {
+    crFrom_ = crChecked_ = pos_;
+    crAt_ = std::string_view::npos;
+  }
+  /// The first CR in [from, to), or npos.
+  size_t crBetween(size_t from, size_t to);
 };
 
 }  // namespace quorvet

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "harness.h"
+#include "support/spare_threads.h"
 #include "support/text.h"
 #include "test_support.h"
 
@@ -177,6 +178,59 @@ TEST_F(RaftsReaderTest, MultiStormEventsEndAtTheirLastLine) {
   EXPECT_EQ(1.5f, run_.locations.eventPeak(b, 1));
   EXPECT_EQ(3.0f, run_.locations.eventPeak(b, 2));
   EXPECT_EQ(-99999.0f, run_.locations.groupPeak(b, 1));
+}
+
+// A large storm is read in two halves at once: what is read, and where a
+// failure is found, are as when one thread reads it all, also when the
+// hydrographs of the first half do not all take the same number of bytes.
+TEST(RaftsReader, LargeStormsReadInHalvesAsInOne) {
+  constexpr int kHydrographs = 100, kValues = 2000;
+  struct Case {
+    const char* what;
+    int wideHydrograph = -1;  // written in fields of 16
+    int badHydrograph1 = -1, badHydrograph2 = -1;
+    size_t cutTo = std::string::npos;  // the file cut short there
+  } cases[] = {
+      {"plain"},
+      {"a wider hydrograph in the first half", 20},
+      {"a wider hydrograph in the second half", 70},
+      {"a bad value in the second half", -1, 80},
+      {"bad values in both halves", -1, 30, 80},
+      {"a file cut short in the second half", -1, -1, -1, 2000000},
+  };
+  for (const Case& c : cases) {
+    std::string text =
+        "1 " + std::to_string(kHydrographs) + " " + std::to_string(kValues) + " 5.0\n";
+    for (int h = 0; h < kHydrographs; ++h) {
+      std::vector<double> values(kValues);
+      for (int j = 0; j < kValues; ++j) values[static_cast<size_t>(j)] = (h * 7 + j) % 501 * 0.5;
+      std::string lines = valueLines(values, h == c.wideHydrograph ? 16 : 12);
+      if (h == c.badHydrograph1 || h == c.badHydrograph2) lines[700] = 'x';
+      text += nameLine("N" + std::to_string(h)) + lines;
+    }
+    text = text.substr(0, c.cutTo);
+    testing::Harness halves(InputKind::Rafts), whole(InputKind::Rafts);
+    int halvesStatus = 0, wholeStatus = 0;
+    {
+      const SpareThreadsSetting oneSpare(1);
+      halvesStatus = halves.read(text);
+    }
+    {
+      const SpareThreadsSetting noneSpare(0);
+      wholeStatus = whole.read(text);
+    }
+    EXPECT_EQ(wholeStatus, halvesStatus) << c.what;
+    EXPECT_EQ(whole.console(), halves.console()) << c.what;
+    if (wholeStatus != -1) continue;
+    ASSERT_EQ(kHydrographs, halves.run.store.seriesCount()) << c.what;
+    for (int n = 1; n <= kHydrographs; ++n) {
+      ASSERT_EQ(whole.series(n).name, halves.series(n).name) << c.what;
+      ASSERT_EQ(whole.series(n).values, halves.series(n).values) << c.what << ", " << n;
+      ASSERT_EQ(whole.peak(whole.series(n).name), halves.peak(halves.series(n).name)) << c.what;
+    }
+    EXPECT_EQ(whole.lines.lineNumber(), halves.lines.lineNumber()) << c.what;
+    EXPECT_FLOAT_EQ(((70 * 7 + 1999) % 501) * 0.5f, halves.series(71).values[1999]) << c.what;
+  }
 }
 
 }  // namespace

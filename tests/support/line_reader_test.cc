@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 namespace quorvet {
@@ -24,6 +26,59 @@ TEST(LineReader, LineEnds) {
   EXPECT_EQ((V{"a", "", "b"}), allLines("a\r\rb\r"));
   EXPECT_EQ(V{}, allLines(""));
   EXPECT_EQ((V{std::string(300000, 'x')}), allLines(std::string(300000, 'x')));
+}
+
+// The plain reading of the line ends, one character at a time.
+std::vector<std::string> referenceLines(std::string_view text) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t j = i;
+    while (j < text.size() && text[j] != '\n' && text[j] != '\r') ++j;
+    out.emplace_back(text.substr(i, j - i));
+    if (j < text.size() && text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n') ++j;
+    i = j + 1;
+  }
+  return out;
+}
+
+// CRs are looked for a stretch of the text at a time: wherever they stand,
+// far apart or close, before or after a step back, lines end as they should.
+TEST(LineReader, CrsFarApartAndAfterSteppingBack) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 40; ++round) {
+    std::string text;
+    while (text.size() < 300000) {
+      const unsigned pick = random() % 100;
+      if (pick < 3)
+        text += '\r';
+      else if (pick < 20)
+        text += '\n';
+      else
+        text.append(random() % 20 == 0 ? 70000 : random() % 50, 'x');
+    }
+    const std::vector<std::string> expected = referenceLines(text);
+    EXPECT_EQ(expected, allLines(text)) << round;
+    // Stepping back re-reads the same lines; a reader started at a line's
+    // start reads on from there.
+    ASSERT_GE(expected.size(), 4u);
+    LineReader r(text);
+    std::string_view line;
+    size_t k = 0;
+    for (; k < expected.size() / 2; ++k) ASSERT_TRUE(r.next(line));
+    r.back();
+    r.back();
+    ASSERT_TRUE(r.next(line));
+    EXPECT_EQ(expected[k - 2], line);
+    ASSERT_TRUE(r.next(line));
+    LineReader second = r.startingAt(r.offset(), r.lineNumber());
+    for (size_t i = k; i < expected.size(); ++i) {
+      ASSERT_TRUE(second.next(line)) << round;
+      ASSERT_EQ(expected[i], line) << round << " line " << i;
+      ASSERT_EQ(static_cast<int>(i + 1), second.lineNumber());
+    }
+    EXPECT_FALSE(second.next(line));
+  }
 }
 
 TEST(LineReader, StepsBackTwoLines) {
