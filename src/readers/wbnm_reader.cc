@@ -1,10 +1,18 @@
 #include "readers/wbnm_reader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "support/conversion_error.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
+#include "support/platform.h"
+#include "support/spare_threads.h"
 #include "support/text.h"
 
 namespace quorvet {
@@ -17,6 +25,8 @@ constexpr std::string_view kPeakSummary = "START_PEAK_SUMMARY";
 constexpr std::string_view kRunTag = "::";
 constexpr size_t kNameColumn = 23;  // where the name stands after kHydrographs
 constexpr size_t kEventNameLength = 1000;
+// Storms of fewer bytes are read by one thread: starting another costs more.
+constexpr size_t kSplitBytes = size_t{1} << 20;
 
 bool isMarker(std::string_view line, std::string_view upperMarker) {
   return !line.empty() && line[0] == '#' && containsUpperCase(line, upperMarker);
@@ -115,6 +125,112 @@ std::vector<std::string> shortRunNames(const std::vector<std::string>& tags) {
   return out;
 }
 
+// The rows of a hydrograph block, read ahead by a second thread.
+struct BlockRows {
+  size_t markerAt = 0;  // where the block's marker line starts
+  FlowColumn outflows, localFlows;
+  std::string_view firstRow, lastRow;
+  LineReader end;  // after the line that ended the block
+  std::string_view endLine;
+};
+
+// Reads a row of a hydrograph block: of its nine numbers the series keep
+// the pervious and impervious flows (sixth and seventh) and the outflow
+// (ninth); the rest are only checked. False when one is not a number.
+bool readRow(std::string_view line, float& outflow, float& local) {
+  ListReader list(line);
+  float pervious = 0, impervious = 0;
+  if (!(list.skipReal() && list.skipReal() && list.skipReal() && list.skipReal() &&
+        list.skipReal() && list.readReal(pervious) && list.readReal(impervious) &&
+        list.skipReal() && list.readReal(outflow)))
+    return false;
+  local = pervious + impervious;
+  return true;
+}
+
+// The hydrograph blocks of the second half of a large file, read by a
+// thread of their own while the reader reads the first half. The thread
+// steps over the lines of the first half, so that its line numbers are
+// those of the reader, to the first block marker past the middle; from
+// there it reads every block that is whole and well formed, and stops at
+// anything else (a bad row, a block cut short, too many rows), which the
+// reader then meets for itself and reports as always.
+class BlocksAhead {
+ public:
+  explicit BlocksAhead(const LineReader& in) {
+    const std::string_view text = in.text();
+    if (spareThreads() == 0 || text.size() - in.offset() < kSplitBytes) return;
+    reader_ = in;
+    const size_t middle = in.offset() + (text.size() - in.offset()) / 2;
+    try {
+      thread_ = std::thread([this, middle] {
+        platform::keepInterruptionsOffThisThread();
+        readFrom(middle);
+      });
+    } catch (const std::system_error&) {
+      // no thread to be had: the reader reads every block
+    }
+  }
+  ~BlocksAhead() {
+    stop_.store(true);
+    if (thread_.joinable()) thread_.join();
+  }
+  BlocksAhead(const BlocksAhead&) = delete;
+  BlocksAhead& operator=(const BlocksAhead&) = delete;
+
+  /// The rows of the block whose marker line starts at `markerAt`, when
+  /// they were read ahead; blocks are asked for in file order.
+  BlockRows* at(size_t markerAt) {
+    if (thread_.joinable()) {
+      if (markerAt < start_.load()) return nullptr;
+      thread_.join();
+    }
+    while (next_ < blocks_.size() && blocks_[next_].markerAt < markerAt) ++next_;
+    if (next_ == blocks_.size() || blocks_[next_].markerAt != markerAt) return nullptr;
+    return &blocks_[next_++];
+  }
+
+ private:
+  void readFrom(size_t middle) {
+    std::string_view line;
+    // To the first block marker that starts past the middle.
+    for (;;) {
+      if (stop_.load(std::memory_order_relaxed) || !reader_.next(line)) return;
+      if (reader_.lineOffset() >= middle && isMarker(line, kHydrographs)) break;
+    }
+    start_.store(reader_.lineOffset());
+    for (;;) {
+      BlockRows block;
+      block.markerAt = reader_.lineOffset();
+      if (!reader_.next(line)) return;  // the column titles
+      for (;;) {
+        if (!reader_.next(line)) return;
+        if (!line.empty() && line[0] == '#') break;
+        if (block.outflows.size() >= static_cast<size_t>(kMaxValues)) return;
+        float outflow = 0, local = 0;
+        if (!readRow(line, outflow, local)) return;
+        if (block.outflows.empty()) block.firstRow = line;
+        block.lastRow = line;
+        block.outflows.push_back(outflow);
+        block.localFlows.push_back(local);
+      }
+      block.end = reader_;
+      block.endLine = line;
+      blocks_.push_back(std::move(block));
+      // The line that ended the block, or a later one, starts the next.
+      while (!isMarker(line, kHydrographs))
+        if (stop_.load(std::memory_order_relaxed) || !reader_.next(line)) return;
+    }
+  }
+
+  LineReader reader_;
+  std::atomic<size_t> start_{SIZE_MAX};  // the first block's marker, once found
+  std::vector<BlockRows> blocks_;
+  size_t next_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 class WbnmReader {
  public:
   WbnmReader(LineReader& in, const ReaderContext& context, const WbnmEvent& event)
@@ -124,6 +240,10 @@ class WbnmReader {
     const bool oneRun = !event_.runTag.empty();
     if (event_.startsStorm && !skipTo(stormMarker(event_.storm))) return;
     if (oneRun ? !skipToRun() : !skipTo(kHydrographs)) return;
+    // A whole storm of a large file is read in two halves at once.
+    std::optional<BlocksAhead> ahead;
+    if (!oneRun) ahead.emplace(in_);
+    ahead_ = ahead ? &*ahead : nullptr;
     std::string_view line;
     while (in_.next(line)) {
       if (oneRun && isBlockMarker(line) && !inThisRun(line)) {
@@ -230,11 +350,19 @@ class WbnmReader {
       seriesTags_.emplace_back(tag);
     }
     context_.console.line("...Reading WBNM Hydrograph: " + s.name);
+    if (BlockRows* rows = ahead_ ? ahead_->at(in_.lineOffset()) : nullptr) {
+      s.valueCount = static_cast<int>(rows->outflows.size());
+      s.values = std::move(rows->outflows);
+      s.localValues = std::move(rows->localFlows);
+      firstRow_ = rows->firstRow;
+      setTimes(s, rows->lastRow);
+      in_ = rows->end;
+      line = rows->endLine;
+      return true;
+    }
     insideHydrograph_ = true;
     if (!in_.next(line)) return false;  // the column titles
-    // Of the nine numbers of a row, the series keep the pervious and
-    // impervious flows (sixth and seventh) and the outflow (ninth), and the
-    // times of the first and last rows; the rest are only checked.
+    // The times are read again from the first and last rows.
     std::string_view lastRow;
     for (;;) {
       if (!in_.next(line)) {
@@ -245,17 +373,13 @@ class WbnmReader {
       if (s.valueCount >= kMaxValues)
         throw ConversionError(
             "ERROR - Exceeded maximum number of 10000 points in a WBNM time-series.");
-      ListReader list(line);
-      float pervious = 0, impervious = 0, outflow = 0;
-      const bool read = list.skipReal() && list.skipReal() && list.skipReal() && list.skipReal() &&
-                        list.skipReal() && list.readReal(pervious) && list.readReal(impervious) &&
-                        list.skipReal() && list.readReal(outflow);
-      if (!read) failAtLine(in_.lineNumber());
+      float outflow = 0, local = 0;
+      if (!readRow(line, outflow, local)) failAtLine(in_.lineNumber());
       if (s.valueCount == 0) firstRow_ = line;
       lastRow = line;
       ++s.valueCount;
       s.values.push_back(outflow);
-      s.localValues.push_back(pervious + impervious);
+      s.localValues.push_back(local);
     }
     setTimes(s, lastRow);
     insideHydrograph_ = false;
@@ -293,6 +417,7 @@ class WbnmReader {
   const WbnmEvent& event_;
   const std::string nextStorm_;
   std::string_view firstRow_;  // of the block being read
+  BlocksAhead* ahead_ = nullptr;
   bool insideHydrograph_ = false;
   bool peakSummaryRead_ = false;
   // The run tag of each series, once one series had a tag.

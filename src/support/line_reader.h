@@ -27,6 +27,8 @@ class LineReader {
   int lineNumber() const { return line_; }
   /// Where the next line starts in the text.
   size_t offset() const { return pos_; }
+  /// Where the line last returned starts.
+  size_t lineOffset() const { return history_[0]; }
   std::string_view text() const { return bytes_; }
   /// A reader of the same text whose next line starts at `offset` and is
   /// line `linesBefore` + 1; it cannot step back before it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "support/spare_threads.h"
 
 namespace quorvet {
 namespace {
@@ -20,6 +21,71 @@ std::string block(const std::string& name, int rows) {
   std::string s = "#####START_HYDROGRAPHS_" + name + "\ntitles\n";
   for (int i = 0; i < rows; ++i) s += std::to_string(i) + " 0 0 0 0 1 1 0 2 0\n";
   return s + "#####END\n";
+}
+
+// A large storm is read in two halves at once: what is read, and where a
+// failure is found, are as when one thread reads it all, whatever stands
+// in the second half.
+TEST(WbnmReader, LargeStormsReadInHalvesAsInOne) {
+  auto rows = [](int b, int count) {
+    std::string s = "#####START_HYDROGRAPHS_B" + std::to_string(b) + "\ntitles\n";
+    for (int i = 0; i < count; ++i)
+      s += std::to_string(i * 5) + ".0 1.5 0.5 0 0 " + std::to_string((b + i) % 97) + ".25 1 0 " +
+           std::to_string((b * 3 + i) % 89) + ".5 0\n";
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string middle, tail;  // block 60 of 100, and what follows the last block
+  } cases[] = {
+      {"plain", "", "#####END\n#####START_PEAK_SUMMARY\n"},
+      {"a bad row in the second half", "1 2 3 x 5 6 7 8 9 10\n", "#####END\n"},
+      {"a block of too many rows", std::string(10001, '\n'), "#####END\n"},
+      {"a file cut short inside a block", "", ""},
+      {"the next storm in the second half", "#####START_STORM#2\n", "#####END\n"},
+      {"a block ended by the next one's marker", "", "#####END\n"},
+  };
+  for (const Case& c : cases) {
+    std::string text = "#####START_STORM#1\n";
+    for (int b = 1; b <= 100; ++b) {
+      std::string block = rows(b, 400);
+      if (b == 60) {
+        if (std::string(c.what).find("too many") != std::string::npos) {
+          block = rows(b, 10001);
+        } else if (std::string(c.what).find("next one") != std::string::npos) {
+          text += block;  // no end line: the next block's marker ends it
+          continue;
+        } else {
+          text += c.middle;
+        }
+      }
+      text += block + (b < 100 ? "#####END\n" : c.tail);
+    }
+    testing::Harness halves(InputKind::Wbnm), whole(InputKind::Wbnm);
+    int halvesStatus = 0, wholeStatus = 0;
+    {
+      const SpareThreadsSetting oneSpare(1);
+      halvesStatus = halves.read(text);
+    }
+    {
+      const SpareThreadsSetting noneSpare(0);
+      wholeStatus = whole.read(text);
+    }
+    EXPECT_EQ(wholeStatus, halvesStatus) << c.what;
+    EXPECT_EQ(whole.console(), halves.console()) << c.what;
+    EXPECT_EQ(whole.lines.lineNumber(), halves.lines.lineNumber()) << c.what;
+    EXPECT_EQ(whole.lines.offset(), halves.lines.offset()) << c.what;
+    ASSERT_EQ(whole.run.store.seriesCount(), halves.run.store.seriesCount()) << c.what;
+    if (wholeStatus != -1) continue;
+    for (int n = 1; n <= whole.run.store.seriesCount(); ++n) {
+      const Series &a = whole.series(n), &b = halves.series(n);
+      ASSERT_EQ(a.name, b.name) << c.what;
+      ASSERT_EQ(a.values, b.values) << c.what << ", " << a.name;
+      ASSERT_EQ(a.localValues, b.localValues) << c.what << ", " << a.name;
+      ASSERT_EQ(a.firstTime, b.firstTime) << c.what << ", " << a.name;
+      ASSERT_EQ(a.lastTime, b.lastTime) << c.what << ", " << a.name;
+    }
+  }
 }
 
 TEST(WbnmReader, ValuesLimitIsTenThousand) {
