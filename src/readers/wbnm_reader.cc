@@ -128,6 +128,7 @@ std::vector<std::string> shortRunNames(const std::vector<std::string>& tags) {
 // The rows of a hydrograph block, read ahead by a second thread.
 struct BlockRows {
   size_t markerAt = 0;  // where the block's marker line starts
+  int markerLine = 0;   // its number, counted from the thread's first line
   FlowColumn outflows, localFlows;
   std::string_view firstRow, lastRow;
   LineReader end;  // after the line that ended the block
@@ -150,17 +151,17 @@ bool readRow(std::string_view line, float& outflow, float& local) {
 
 // The hydrograph blocks of the second half of a large file, read by a
 // thread of their own while the reader reads the first half. The thread
-// steps over the lines of the first half, so that its line numbers are
-// those of the reader, to the first block marker past the middle; from
-// there it reads every block that is whole and well formed, and stops at
-// anything else (a bad row, a block cut short, too many rows), which the
-// reader then meets for itself and reports as always.
+// starts at the first block marker at the start of a line past the middle;
+// from there it reads every block that is whole and well formed, and stops
+// at anything else (a bad row, a block cut short, too many rows), which the
+// reader then meets for itself and reports as always. Its line numbers
+// count from its first line; the reader knows what to add.
 class BlocksAhead {
  public:
   explicit BlocksAhead(const LineReader& in) {
     const std::string_view text = in.text();
     if (spareThreads() == 0 || text.size() - in.offset() < kSplitBytes) return;
-    reader_ = in;
+    reader_ = in;  // for the text and how it ends its lines
     const size_t middle = in.offset() + (text.size() - in.offset()) / 2;
     try {
       thread_ = std::thread([this, middle] {
@@ -192,16 +193,19 @@ class BlocksAhead {
 
  private:
   void readFrom(size_t middle) {
+    const std::string_view text = reader_.text();
     std::string_view line;
-    // To the first block marker that starts past the middle.
-    for (;;) {
-      if (stop_.load(std::memory_order_relaxed) || !reader_.next(line)) return;
-      if (reader_.lineOffset() >= middle && isMarker(line, kHydrographs)) break;
+    for (size_t at = middle;;) {
+      at = text.find("\n#", at);
+      if (at == std::string_view::npos || stop_.load(std::memory_order_relaxed)) return;
+      reader_ = reader_.startingAt(++at, 0);
+      if (reader_.next(line) && isMarker(line, kHydrographs)) break;
     }
     start_.store(reader_.lineOffset());
     for (;;) {
       BlockRows block;
       block.markerAt = reader_.lineOffset();
+      block.markerLine = reader_.lineNumber();
       if (!reader_.next(line)) return;  // the column titles
       for (;;) {
         if (!reader_.next(line)) return;
@@ -356,7 +360,9 @@ class WbnmReader {
       s.localValues = std::move(rows->localFlows);
       firstRow_ = rows->firstRow;
       setTimes(s, rows->lastRow);
+      const int linesBefore = in_.lineNumber() - rows->markerLine;
       in_ = rows->end;
+      in_.countLinesBefore(linesBefore);
       line = rows->endLine;
       return true;
     }

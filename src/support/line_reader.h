@@ -29,6 +29,9 @@ class LineReader {
   size_t offset() const { return pos_; }
   /// Where the line last returned starts.
   size_t lineOffset() const { return history_[0]; }
+  /// Adds `lines` to the line numbers (of a reader started inside the text
+  /// before the lines above it were counted).
+  void countLinesBefore(int lines) { line_ += lines; }
   std::string_view text() const { return bytes_; }
   /// A reader of the same text whose next line starts at `offset` and is
   /// line `linesBefore` + 1; it cannot step back before it.
