@@ -233,5 +233,51 @@ TEST(RaftsReader, LargeStormsReadInHalvesAsInOne) {
   }
 }
 
+// The storms of a file of several, read one event after another: each
+// storm's second half stops at the storm's last line.
+TEST(RaftsReader, LargeStormsOfSeveralReadInHalvesAsInOne) {
+  constexpr int kHydrographs = 60, kValues = 2000, kLines = 1 + kValues / 5;
+  std::string text;
+  for (int storm = 1; storm <= 2; ++storm) {
+    text += std::to_string(storm) + " " + std::to_string(kHydrographs) + " " +
+            std::to_string(kValues) + " 5.0\n";
+    for (int h = 0; h < kHydrographs; ++h) {
+      std::vector<double> values(kValues);
+      for (int j = 0; j < kValues; ++j) values[static_cast<size_t>(j)] = (storm + h + j) % 301;
+      text += nameLine("N" + std::to_string(h)) + valueLines(values, 12);
+    }
+  }
+  auto readBoth = [&](testing::Harness& h) {
+    h.run.options.multiEvent = h.run.options.multiRafts = true;
+    const int last1 = 1 + kHydrographs * kLines;
+    h.run.raftsStorms = {{kHydrographs, kValues, 5.0f, last1},
+                         {kHydrographs, kValues, 5.0f, 2 * last1}};
+    h.run.locations.startEvents(2);
+    std::vector<std::vector<FlowColumn>> values;
+    for (int event = 1; event <= 2; ++event) {
+      EXPECT_EQ(-1, event == 1 ? h.read(text, 1) : h.readNext(2));
+      EXPECT_EQ(event * last1, h.lines.lineNumber());
+      values.emplace_back();
+      for (int n = 1; n <= h.run.store.seriesCount(); ++n)
+        values.back().push_back(h.series(n).values);
+    }
+    return values;
+  };
+  testing::Harness halves(InputKind::Rafts), whole(InputKind::Rafts);
+  std::vector<std::vector<FlowColumn>> halvesValues, wholeValues;
+  {
+    const SpareThreadsSetting oneSpare(1);
+    halvesValues = readBoth(halves);
+  }
+  {
+    const SpareThreadsSetting noneSpare(0);
+    wholeValues = readBoth(whole);
+  }
+  EXPECT_EQ(whole.console(), halves.console());
+  ASSERT_EQ(2u, halvesValues.size());
+  EXPECT_EQ(static_cast<size_t>(kHydrographs), halvesValues[1].size());
+  EXPECT_TRUE(wholeValues == halvesValues);
+}
+
 }  // namespace
 }  // namespace quorvet
