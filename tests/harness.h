@@ -13,6 +13,7 @@
 #include "driver/run_loop.h"
 #include "support/byte_source.h"
 #include "support/line_reader.h"
+#include "support/spare_threads.h"
 
 namespace quorvet::testing {
 
@@ -85,6 +86,22 @@ struct Harness {
   float peak(const std::string& name) const {
     const int k = run.locations.find(name);
     return k == 0 ? kNoPeak : run.locations.groupPeak(k, run.group);
+  }
+};
+
+/// `text` read by two harnesses of one kind: one that may read a large
+/// table in halves on a spare thread, one that reads it alone. Whatever was
+/// read, and every failure, must be the same.
+struct HalvesAndWhole {
+  Harness halves, whole;
+  int halvesStatus = 0, wholeStatus = 0;
+  HalvesAndWhole(InputKind kind, const std::string& text) : halves(kind), whole(kind) {
+    {
+      const SpareThreadsSetting oneSpare(1);
+      halvesStatus = halves.read(text);
+    }
+    const SpareThreadsSetting noneSpare(0);
+    wholeStatus = whole.read(text);
   }
 };
 

@@ -209,16 +209,9 @@ TEST(RaftsReader, LargeStormsReadInHalvesAsInOne) {
       text += nameLine("N" + std::to_string(h)) + lines;
     }
     text = text.substr(0, c.cutTo);
-    testing::Harness halves(InputKind::Rafts), whole(InputKind::Rafts);
-    int halvesStatus = 0, wholeStatus = 0;
-    {
-      const SpareThreadsSetting oneSpare(1);
-      halvesStatus = halves.read(text);
-    }
-    {
-      const SpareThreadsSetting noneSpare(0);
-      wholeStatus = whole.read(text);
-    }
+    testing::HalvesAndWhole both(InputKind::Rafts, text);
+    const int halvesStatus = both.halvesStatus, wholeStatus = both.wholeStatus;
+    const testing::Harness &halves = both.halves, &whole = both.whole;
     EXPECT_EQ(wholeStatus, halvesStatus) << c.what;
     EXPECT_EQ(whole.console(), halves.console()) << c.what;
     if (wholeStatus != -1) continue;

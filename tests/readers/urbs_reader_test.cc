@@ -2,7 +2,6 @@
 
 #include "harness.h"
 #include "support/build_info.h"
-#include "support/spare_threads.h"
 
 namespace quorvet::testing {
 namespace {
@@ -246,16 +245,9 @@ TEST(UrbsReader, LargeTablesReadInHalvesAsInOne) {
   };
   for (const Case& c : cases) {
     const std::string text = table(c.runOnRow, c.badRow1, c.badRow2);
-    UrbsRun halves, whole;
-    int halvesStatus = 0, wholeStatus = 0;
-    {
-      const SpareThreadsSetting oneSpare(1);
-      halvesStatus = halves.read(text);
-    }
-    {
-      const SpareThreadsSetting noneSpare(0);
-      wholeStatus = whole.read(text);
-    }
+    testing::HalvesAndWhole both(InputKind::Urbs, text);
+    const int halvesStatus = both.halvesStatus, wholeStatus = both.wholeStatus;
+    const testing::Harness &halves = both.halves, &whole = both.whole;
     EXPECT_EQ(wholeStatus, halvesStatus) << c.what;
     EXPECT_EQ(whole.console(), halves.console()) << c.what;
     if (wholeStatus != -1) continue;

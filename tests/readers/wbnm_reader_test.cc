@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "support/spare_threads.h"
 
 namespace quorvet {
 namespace {
@@ -61,16 +60,9 @@ TEST(WbnmReader, LargeStormsReadInHalvesAsInOne) {
       }
       text += block + (b < 100 ? "#####END\n" : c.tail);
     }
-    testing::Harness halves(InputKind::Wbnm), whole(InputKind::Wbnm);
-    int halvesStatus = 0, wholeStatus = 0;
-    {
-      const SpareThreadsSetting oneSpare(1);
-      halvesStatus = halves.read(text);
-    }
-    {
-      const SpareThreadsSetting noneSpare(0);
-      wholeStatus = whole.read(text);
-    }
+    testing::HalvesAndWhole both(InputKind::Wbnm, text);
+    const int halvesStatus = both.halvesStatus, wholeStatus = both.wholeStatus;
+    const testing::Harness &halves = both.halves, &whole = both.whole;
     EXPECT_EQ(wholeStatus, halvesStatus) << c.what;
     EXPECT_EQ(whole.console(), halves.console()) << c.what;
     EXPECT_EQ(whole.lines.lineNumber(), halves.lines.lineNumber()) << c.what;
