@@ -41,8 +41,10 @@ double decodeReal(const uint8_t* p, int width) {
 XpRecordReader::XpRecordReader(ByteSource& bytes, bool framed)
     : bytes_(bytes), framed_(framed), size_(bytes.size()) {}
 
-void XpRecordReader::rewind() {
-  pos_ = 0;
+void XpRecordReader::rewind() { seek(0); }
+
+void XpRecordReader::seek(uint64_t at) {
+  pos_ = at;
   status_ = XpStatus::Ok;
   inRecord_ = false;
 }

@@ -103,6 +103,9 @@ class XpRecordReader {
   bool framed() const { return framed_; }
   void setFramed(bool framed) { framed_ = framed; }
   void rewind();
+  /// Where the next record starts in the file; seek() goes there.
+  uint64_t position() const { return pos_; }
+  void seek(uint64_t at);
   /// Bytes read at least whenever the buffer runs dry (at most its size):
   /// small for a pass that skips most of every record, so that the skipped
   /// bytes are never read.

@@ -4,10 +4,15 @@
 #include "readers/xp_reader.h"
 
 #include <cmath>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "readers/swmm5_reader.h"
 #include "support/build_info.h"
 #include "support/conversion_error.h"
+#include "support/platform.h"
+#include "support/spare_threads.h"
 #include "support/text.h"
 
 namespace quorvet {
@@ -37,6 +42,10 @@ float secondsSinceFirstDay(const XpStep& step, int32_t firstDayCode) {
 
 namespace {
 
+// Files of fewer bytes of steps are read by one thread: starting another
+// costs more.
+constexpr uint64_t kSplitBytes = uint64_t{1} << 20;
+
 // Accepted records of the counting pass; stops once `limit` is passed, as
 // the count is then only needed to say that it was.
 int countSteps(ByteSource& bytes, int layout, int limit) {
@@ -58,6 +67,53 @@ int countSteps(ByteSource& bytes, int layout, int limit) {
   return count;
 }
 
+// Steps [from, to) from where `c` stands into the columns and `hours`;
+// returns the step after the last one read.
+int readStepRange(XpRecordReader& c, int layout, const XpHeader& h, XpPass& pass, int32_t firstDay,
+                  int from, int to, const std::vector<float*>& columns, FlowColumn& hours) {
+  XpStep step;
+  std::vector<double> flows;
+  int k = from;
+  for (; k < to; ++k) {
+    if (readXpStep(c, layout, h, pass, step, &flows) != XpStatus::Ok) break;
+    hours[static_cast<size_t>(k)] = secondsSinceFirstDay(step, firstDay) / 3600.0f;
+    for (size_t i = 0; i < columns.size(); ++i) columns[i][k] = static_cast<float>(flows[i]);
+  }
+  return k;
+}
+
+// Calls each(i) for every i in [0, count), half of them on a second
+// thread when one is spare: the first touch of fresh memory is dear.
+template <typename F>
+void inTwoHalves(size_t count, F each) {
+  size_t mine = count;
+  std::thread helper;
+  std::exception_ptr helperFailure;
+  if (spareThreads() > 0 && count >= 2) {
+    try {
+      helper = std::thread([&, from = count / 2] {
+        platform::keepInterruptionsOffThisThread();
+        try {
+          for (size_t i = from; i < count; ++i) each(i);
+        } catch (...) {
+          helperFailure = std::current_exception();
+        }
+      });
+      mine = count / 2;
+    } catch (const std::system_error&) {
+      // no thread to be had: all done here
+    }
+  }
+  try {
+    for (size_t i = 0; i < mine; ++i) each(i);
+  } catch (...) {
+    if (helper.joinable()) helper.join();
+    throw;
+  }
+  if (helper.joinable()) helper.join();
+  if (helperFailure) std::rethrow_exception(helperFailure);
+}
+
 // Reads `count` steps into new series of the store and their times (hours)
 // into store.sharedTimes. Returns the number of steps read, which is less only when
 // the file changed after it was counted.
@@ -69,37 +125,73 @@ int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locatio
   for (const std::string& name : h.locationNames) {
     Series& s = store.append();
     s.name = std::string(rtrim(name));
-    // Room for the zero flows that -s0 and -e0 may add, so that they never
-    // make a column grow (and double) later.
-    s.values.reserve(static_cast<size_t>(count) + 2);
   }
   // The file holds rows, the store columns: each step's flows go straight
   // into their columns, sized for the counted steps (and cut back should
-  // the file have changed since it was counted). Taken once every series
-  // exists: appending may move the series.
-  std::vector<float*> columns;
-  columns.reserve(h.locationNames.size());
-  for (int n = first; n <= store.seriesCount(); ++n) {
-    FlowColumn& column = store.at(n).values;
+  // the file have changed since it was counted), with room for the zero
+  // flows that -s0 and -e0 may add, so that they never make a column grow
+  // (and double) later. Taken once every series exists: appending may move
+  // the series.
+  std::vector<float*> columns(h.locationNames.size());
+  inTwoHalves(columns.size(), [&](size_t i) {
+    FlowColumn& column = store.at(first + static_cast<int>(i)).values;
+    column.reserve(static_cast<size_t>(count) + 2);
     column.resize(static_cast<size_t>(count));
-    columns.push_back(column.data());
-  }
-  FlowColumn& times = store.sharedTimes;
-  times.clear();
-  times.reserve(static_cast<size_t>(count));
+    columns[i] = column.data();
+  });
+  FlowColumn& hours = store.sharedTimes;
+  hours.resize(static_cast<size_t>(count));
 
   XpPass pass;
+  int32_t firstDay = 0;
+  const uint64_t firstStepAt = c.position();
   XpStep step;
   std::vector<double> flows;
-  int32_t firstDay = 0;
   int read = 0;
-  while (read < count) {
-    if (readXpStep(c, layout, h, pass, step, &flows) != XpStatus::Ok) break;
-    if (read == 0) firstDay = step.dayCode;
-    times.push_back(secondsSinceFirstDay(step, firstDay) / 3600.0f);
-    for (size_t i = 0; i < columns.size(); ++i) columns[i][read] = static_cast<float>(flows[i]);
-    ++read;
+  if (count > 0 && readXpStep(c, layout, h, pass, step, &flows) == XpStatus::Ok) {
+    firstDay = step.dayCode;
+    hours[0] = secondsSinceFirstDay(step, firstDay) / 3600.0f;
+    for (size_t i = 0; i < columns.size(); ++i) columns[i][0] = static_cast<float>(flows[i]);
+    read = 1;
+    bool done = false;
+    // Steps that are all of one form and size (a block file) are read in
+    // two halves at once: the second from where the first step's size puts
+    // it, taken when the first half ends exactly there.
+    const uint64_t stepBytes = c.position() - firstStepAt;
+    const int half = count / 2;
+    if (h.sourceReal > 0 && spareThreads() > 0 && half >= 1 &&
+        stepBytes * static_cast<uint64_t>(count) >= kSplitBytes) {
+      const uint64_t secondAt = firstStepAt + stepBytes * static_cast<uint64_t>(half);
+      int secondRead = half;
+      std::thread helper;
+      try {
+        helper = std::thread([&, secondPass = pass, framed = c.framed()]() mutable {
+          platform::keepInterruptionsOffThisThread();
+          XpRecordReader second(bytes, framed);
+          second.seek(secondAt);
+          secondRead =
+              readStepRange(second, layout, h, secondPass, firstDay, half, count, columns, hours);
+        });
+      } catch (const std::system_error&) {
+        // no thread to be had: read on alone below
+      }
+      if (helper.joinable()) {
+        read = readStepRange(c, layout, h, pass, firstDay, 1, half, columns, hours);
+        helper.join();
+        // A first half that stopped early ends the reading there, as it
+        // would alone; one that ended elsewhere than the second began is
+        // read on alone.
+        if (read < half) {
+          done = true;
+        } else if (c.position() == secondAt) {
+          read = secondRead;
+          done = true;
+        }
+      }
+    }
+    if (!done) read = readStepRange(c, layout, h, pass, firstDay, read, count, columns, hours);
   }
+  hours.resize(static_cast<size_t>(read));
   if (read < count)
     for (int n = first; n <= store.seriesCount(); ++n)
       store.at(n).values.resize(static_cast<size_t>(read));

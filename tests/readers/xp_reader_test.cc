@@ -113,6 +113,40 @@ TEST(XpReader, WideFilesInEveryLayout) {
   }
 }
 
+// A large file's steps are read in two halves at once: what is read is as
+// when one thread reads it all, in every layout, also when the steps are not
+// all of one size or the file ends part way.
+TEST(XpReader, LargeFilesReadInHalvesAsInOne) {
+  struct Case {
+    int layout;
+    int longerStep = -1;  // a step whose record holds more flows than read
+    size_t cutBy = 0;     // bytes cut off the end
+    size_t steps = 1000;  // read whole
+  } cases[] = {{1}, {2}, {3}, {4}, {5}, {3, 100}, {4, 700}, {1, -1, 5000, 998}, {5, -1, 100, 999}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("layout " + std::to_string(c.layout) + ", longer step " +
+                 std::to_string(c.longerStep) + ", cut by " + std::to_string(c.cutBy));
+    XpTestFile f;
+    f.layout = c.layout;
+    for (int i = 0; i < 400; ++i) f.names.push_back("N" + std::to_string(i));
+    for (int k = 0; k < 1000; ++k) {
+      std::vector<double> flows;
+      for (int i = 0; i < (k == c.longerStep ? 410 : 400); ++i) flows.push_back((i * 7 + k) % 113);
+      f.steps.push_back(step(2011001, 60.0 * k, flows));
+    }
+    std::string bytes = testing::xpFile(f);
+    bytes.resize(bytes.size() - c.cutBy);
+    testing::HalvesAndWhole both(InputKind::Xp, bytes);
+    EXPECT_EQ(both.wholeStatus, both.halvesStatus);
+    EXPECT_EQ(both.whole.console(), both.halves.console());
+    const SeriesStore &halves = both.halves.run.store, &whole = both.whole.run.store;
+    ASSERT_EQ(400, halves.seriesCount());
+    EXPECT_EQ(whole.sharedTimes, halves.sharedTimes);
+    for (int n = 1; n <= 400; ++n) ASSERT_EQ(whole.at(n).values, halves.at(n).values) << n;
+    EXPECT_EQ(c.steps, halves.at(400).values.size());
+  }
+}
+
 TEST(XpReader, Ts2OutputGetsEachSeriesTimesInHours) {
   XpBytes file;
   XpTestFile f = twoNodes();
