@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -83,8 +84,11 @@ class RaftsReader {
       const LineReader& in = reader.in_;
       if (spareThreads() == 0 || hydrographs < 2 || in.text().size() - in.offset() < kSplitBytes)
         return;
-      const int lines = 1 + (reader.increments_ + kFieldsPerLine - 1) / kFieldsPerLine;
-      const int skipped = lines * (hydrographs / 2);
+      // The count is the header's, not yet checked against the file.
+      const int64_t lines = 1 + (reader.increments_ + kFieldsPerLine - 1) / kFieldsPerLine;
+      const int64_t skippedLines = lines * (hydrographs / 2);
+      if (skippedLines > std::numeric_limits<int>::max() - in.lineNumber()) return;
+      const int skipped = static_cast<int>(skippedLines);
       startLine_ = in.lineNumber() + skipped;
       reader_ = in;
       try {

@@ -190,6 +190,7 @@ TEST(RaftsReader, LargeStormsReadInHalvesAsInOne) {
     int wideHydrograph = -1;  // written in fields of 16
     int badHydrograph1 = -1, badHydrograph2 = -1;
     size_t cutTo = std::string::npos;  // the file cut short there
+    int claimed = kHydrographs;        // hydrographs the header gives
   } cases[] = {
       {"plain"},
       {"a wider hydrograph in the first half", 20},
@@ -197,10 +198,11 @@ TEST(RaftsReader, LargeStormsReadInHalvesAsInOne) {
       {"a bad value in the second half", -1, 80},
       {"bad values in both halves", -1, 30, 80},
       {"a file cut short in the second half", -1, -1, -1, 2000000},
+      {"a header that gives more hydrographs than there are", -1, -1, -1, std::string::npos, 150},
+      {"a header that gives two thousand million", -1, -1, -1, std::string::npos, 2000000000},
   };
   for (const Case& c : cases) {
-    std::string text =
-        "1 " + std::to_string(kHydrographs) + " " + std::to_string(kValues) + " 5.0\n";
+    std::string text = "1 " + std::to_string(c.claimed) + " " + std::to_string(kValues) + " 5.0\n";
     for (int h = 0; h < kHydrographs; ++h) {
       std::vector<double> values(kValues);
       for (int j = 0; j < kValues; ++j) values[static_cast<size_t>(j)] = (h * 7 + j) % 501 * 0.5;
