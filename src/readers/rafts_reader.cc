@@ -5,14 +5,11 @@
 #include <exception>
 #include <limits>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "support/conversion_error.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
-#include "support/platform.h"
 #include "support/spare_threads.h"
 #include "support/text.h"
 
@@ -91,25 +88,20 @@ class RaftsReader {
       const int skipped = static_cast<int>(skippedLines);
       startLine_ = in.lineNumber() + skipped;
       reader_ = in;
-      try {
-        thread_ = std::thread([this, &reader, lastLine, skipped] {
-          platform::keepInterruptionsOffThisThread();
-          std::string_view line;
-          for (int i = 0; i < skipped; ++i)
-            if (stop_.load(std::memory_order_relaxed) || !reader_.next(line)) return;
-          start_ = reader_.offset();
-          for (;;) {
-            if (stop_.load(std::memory_order_relaxed)) return;
-            if (lastLine > 0 ? reader_.atEnd() || reader_.lineNumber() == lastLine
-                             : reader_.atEnd())
-              return;
-            hydrographs_.push_back(reader.readAhead(reader_));
-            if (hydrographs_.back().failure) return;
-          }
-        });
-      } catch (const std::system_error&) {
-        startLine_ = -1;  // no thread to be had: all read by the first
-      }
+      const bool started = thread_.start([this, &reader, lastLine, skipped] {
+        std::string_view line;
+        for (int i = 0; i < skipped; ++i)
+          if (stop_.load(std::memory_order_relaxed) || !reader_.next(line)) return;
+        start_ = reader_.offset();
+        for (;;) {
+          if (stop_.load(std::memory_order_relaxed)) return;
+          if (lastLine > 0 ? reader_.atEnd() || reader_.lineNumber() == lastLine : reader_.atEnd())
+            return;
+          hydrographs_.push_back(reader.readAhead(reader_));
+          if (hydrographs_.back().failure) return;
+        }
+      });
+      if (!started) startLine_ = -1;  // no thread to be had: all read by the first
     }
     ~SecondHalf() { finish(); }
     SecondHalf(const SecondHalf&) = delete;
@@ -120,7 +112,7 @@ class RaftsReader {
     bool startsAt(const LineReader& in) {
       if (startLine_ < 0 || in.lineNumber() != startLine_) return false;
       startLine_ = -1;
-      thread_.join();
+      if (const std::exception_ptr failure = thread_.join()) std::rethrow_exception(failure);
       if (in.offset() == start_) return true;
       hydrographs_.clear();
       return false;
@@ -131,7 +123,7 @@ class RaftsReader {
    private:
     void finish() noexcept {
       stop_.store(true);
-      if (thread_.joinable()) thread_.join();
+      thread_.join();
     }
 
     size_t start_ = SIZE_MAX;  // where the second half began, once it has
@@ -139,7 +131,7 @@ class RaftsReader {
     LineReader reader_;
     std::vector<Hydrograph> hydrographs_;
     std::atomic<bool> stop_{false};
-    std::thread thread_;
+    SpareThread thread_;
   };
 
   // The next line of `in`; a missing line is a read failure at its number.

@@ -4,11 +4,9 @@
 #include <bit>
 #include <cstring>
 #include <exception>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-#include "support/platform.h"
+#include "support/spare_threads.h"
 
 namespace quorvet {
 
@@ -353,33 +351,15 @@ Swmm5Status readSwmm5Flows(ByteSource& bytes, const Swmm5Layout& layout, Swmm5Ki
   // Most of the time goes into the system copying the bytes read: a large
   // file is read in two halves at once, each into its own part of every
   // column.
-  if (periods * span < kSplitBytes || std::thread::hardware_concurrency() < 2)
-    return readPeriods(0, periods);
+  if (periods * span < kSplitBytes || spareThreads() == 0) return readPeriods(0, periods);
   const uint64_t half = periods / 2;
   Swmm5Status second = Swmm5Status::Ok;
-  std::exception_ptr secondFailure;  // out of memory there is raised here
-  std::thread helper;
-  try {
-    helper = std::thread([&] {
-      platform::keepInterruptionsOffThisThread();
-      try {
-        second = readPeriods(half, periods);
-      } catch (...) {
-        secondFailure = std::current_exception();
-      }
-    });
-  } catch (const std::system_error&) {
+  SpareThread helper;
+  if (!helper.start([&] { second = readPeriods(half, periods); }))
     return readPeriods(0, periods);  // no thread to be had: one after the other
-  }
-  Swmm5Status first = Swmm5Status::Ok;
-  try {
-    first = readPeriods(0, half);
-  } catch (...) {
-    helper.join();
-    throw;
-  }
-  helper.join();
-  if (secondFailure) std::rethrow_exception(secondFailure);
+  const Swmm5Status first = readPeriods(0, half);
+  // Out of memory there is raised here.
+  if (const std::exception_ptr failure = helper.join()) std::rethrow_exception(failure);
   return first != Swmm5Status::Ok ? first : second;
 }
 

@@ -2,15 +2,12 @@
 
 #include <exception>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "support/build_info.h"
 #include "support/conversion_error.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
-#include "support/platform.h"
 #include "support/spare_threads.h"
 #include "support/text.h"
 
@@ -298,27 +295,11 @@ class UrbsReader {
     const int linesBefore = in_.lineNumber() + static_cast<int>(firstRows);
 
     LineReader second = in_.startingAt(split, linesBefore);
-    std::exception_ptr secondFailure;
-    std::thread helper;
-    try {
-      helper = std::thread([&] {
-        platform::keepInterruptionsOffThisThread();
-        try {
-          readPlainRows(second, firstRows, v, hours);
-        } catch (...) {
-          secondFailure = std::current_exception();
-        }
-      });
-    } catch (const std::system_error&) {
+    SpareThread helper;
+    if (!helper.start([&] { readPlainRows(second, firstRows, v, hours); }))
       return readPlainRows(in_, 0, v, hours);  // no thread to be had
-    }
-    try {
-      readPlainRows(in_, 0, firstRows, hours);
-    } catch (...) {
-      helper.join();
-      throw;
-    }
-    helper.join();
+    readPlainRows(in_, 0, firstRows, hours);
+    const std::exception_ptr secondFailure = helper.join();
     if (in_.offset() != split || in_.lineNumber() != linesBefore)
       return readPlainRows(in_, firstRows, v, hours);
     if (secondFailure) std::rethrow_exception(secondFailure);

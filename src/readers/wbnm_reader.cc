@@ -4,14 +4,11 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "support/conversion_error.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
-#include "support/platform.h"
 #include "support/spare_threads.h"
 #include "support/text.h"
 
@@ -163,18 +160,12 @@ class BlocksAhead {
     if (spareThreads() == 0 || text.size() - in.offset() < kSplitBytes) return;
     reader_ = in;  // for the text and how it ends its lines
     const size_t middle = in.offset() + (text.size() - in.offset()) / 2;
-    try {
-      thread_ = std::thread([this, middle] {
-        platform::keepInterruptionsOffThisThread();
-        readFrom(middle);
-      });
-    } catch (const std::system_error&) {
-      // no thread to be had: the reader reads every block
-    }
+    // Without a thread to be had, the reader reads every block.
+    thread_.start([this, middle] { readFrom(middle); });
   }
   ~BlocksAhead() {
     stop_.store(true);
-    if (thread_.joinable()) thread_.join();
+    thread_.join();
   }
   BlocksAhead(const BlocksAhead&) = delete;
   BlocksAhead& operator=(const BlocksAhead&) = delete;
@@ -182,9 +173,9 @@ class BlocksAhead {
   /// The rows of the block whose marker line starts at `markerAt`, when
   /// they were read ahead; blocks are asked for in file order.
   BlockRows* at(size_t markerAt) {
-    if (thread_.joinable()) {
+    if (thread_.running()) {
       if (markerAt < start_.load()) return nullptr;
-      thread_.join();
+      if (const std::exception_ptr failure = thread_.join()) std::rethrow_exception(failure);
     }
     while (next_ < blocks_.size() && blocks_[next_].markerAt < markerAt) ++next_;
     if (next_ == blocks_.size() || blocks_[next_].markerAt != markerAt) return nullptr;
@@ -232,7 +223,7 @@ class BlocksAhead {
   std::vector<BlockRows> blocks_;
   size_t next_ = 0;
   std::atomic<bool> stop_{false};
-  std::thread thread_;
+  SpareThread thread_;
 };
 
 class WbnmReader {

@@ -5,13 +5,10 @@
 
 #include <cmath>
 #include <exception>
-#include <system_error>
-#include <thread>
 
 #include "readers/swmm5_reader.h"
 #include "support/build_info.h"
 #include "support/conversion_error.h"
-#include "support/platform.h"
 #include "support/spare_threads.h"
 #include "support/text.h"
 
@@ -86,32 +83,12 @@ int readStepRange(XpRecordReader& c, int layout, const XpHeader& h, XpPass& pass
 // thread when one is spare: the first touch of fresh memory is dear.
 template <typename F>
 void inTwoHalves(size_t count, F each) {
-  size_t mine = count;
-  std::thread helper;
-  std::exception_ptr helperFailure;
-  if (spareThreads() > 0 && count >= 2) {
-    try {
-      helper = std::thread([&, from = count / 2] {
-        platform::keepInterruptionsOffThisThread();
-        try {
-          for (size_t i = from; i < count; ++i) each(i);
-        } catch (...) {
-          helperFailure = std::current_exception();
-        }
-      });
-      mine = count / 2;
-    } catch (const std::system_error&) {
-      // no thread to be had: all done here
-    }
-  }
-  try {
-    for (size_t i = 0; i < mine; ++i) each(i);
-  } catch (...) {
-    if (helper.joinable()) helper.join();
-    throw;
-  }
-  if (helper.joinable()) helper.join();
-  if (helperFailure) std::rethrow_exception(helperFailure);
+  SpareThread helper;
+  const bool shared = spareThreads() > 0 && count >= 2 && helper.start([&, from = count / 2] {
+    for (size_t i = from; i < count; ++i) each(i);
+  });
+  for (size_t i = 0, mine = shared ? count / 2 : count; i < mine; ++i) each(i);
+  if (const std::exception_ptr failure = helper.join()) std::rethrow_exception(failure);
 }
 
 // Reads `count` steps into new series of the store and their times (hours)
@@ -163,21 +140,16 @@ int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locatio
         stepBytes * static_cast<uint64_t>(count) >= kSplitBytes) {
       const uint64_t secondAt = firstStepAt + stepBytes * static_cast<uint64_t>(half);
       int secondRead = half;
-      std::thread helper;
-      try {
-        helper = std::thread([&, secondPass = pass, framed = c.framed()]() mutable {
-          platform::keepInterruptionsOffThisThread();
-          XpRecordReader second(bytes, framed);
-          second.seek(secondAt);
-          secondRead =
-              readStepRange(second, layout, h, secondPass, firstDay, half, count, columns, hours);
-        });
-      } catch (const std::system_error&) {
-        // no thread to be had: read on alone below
-      }
-      if (helper.joinable()) {
+      SpareThread helper;
+      // Without a thread to be had, all is read on alone below.
+      if (helper.start([&, secondPass = pass, framed = c.framed()]() mutable {
+            XpRecordReader second(bytes, framed);
+            second.seek(secondAt);
+            secondRead =
+                readStepRange(second, layout, h, secondPass, firstDay, half, count, columns, hours);
+          })) {
         read = readStepRange(c, layout, h, pass, firstDay, 1, half, columns, hours);
-        helper.join();
+        if (const std::exception_ptr failure = helper.join()) std::rethrow_exception(failure);
         // A first half that stopped early ends the reading there, as it
         // would alone; one that ended elsewhere than the second began is
         // read on alone.

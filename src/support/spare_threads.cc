@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
+#include <system_error>
+#include <utility>
+
+#include "support/platform.h"
 
 namespace quorvet {
 
@@ -21,5 +24,28 @@ int spareThreads() {
 
 SpareThreadsSetting::SpareThreadsSetting(int threads) : before_(setting.exchange(threads)) {}
 SpareThreadsSetting::~SpareThreadsSetting() { setting.store(before_); }
+
+SpareThread::~SpareThread() { join(); }
+
+bool SpareThread::start(std::function<void()> work) {
+  try {
+    thread_ = std::thread([this, work = std::move(work)] {
+      platform::keepInterruptionsOffThisThread();
+      try {
+        work();
+      } catch (...) {
+        failure_ = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+std::exception_ptr SpareThread::join() {
+  if (thread_.joinable()) thread_.join();
+  return std::exchange(failure_, nullptr);
+}
 
 }  // namespace quorvet
