@@ -64,6 +64,8 @@ bool readWhole(platform::File& file, platform::LargeBuffer& bytes, int& error) {
 std::mutex spareBuffersMutex;
 std::vector<std::string> spareBuffers;
 
+}  // namespace
+
 std::string takeSpareBuffer() {
   std::string buffer;
   {
@@ -86,6 +88,8 @@ void keepSpareBuffer(std::string&& buffer) noexcept {
   } catch (...) {
   }
 }
+
+namespace {
 
 // The hidden files of the outputs being written, removed when a signal
 // ends the run: an interrupted run leaves nothing behind.

@@ -25,13 +25,6 @@
 
 namespace quorvet {
 
-/// Thrown when an output file cannot be written (disk full, I/O error).
-struct WriteFailure {
-  std::string name;
-  int error;  // errno, or 0 when `reason` says what happened
-  std::string reason = {};
-};
-
 class InputFile {
  public:
   /// The bytes are those of `mapped` when it holds any, else `read`.
@@ -53,6 +46,12 @@ class InputFile {
   std::string_view bytes_;
   LineReader lines_;
 };
+
+/// An empty buffer for output text, room for two blocks, taken from those
+/// of closed outputs where one is kept.
+std::string takeSpareBuffer();
+/// Keeps `buffer` for a later output.
+void keepSpareBuffer(std::string&& buffer) noexcept;
 
 class OutputFile {
  public:
@@ -77,6 +76,10 @@ class OutputFile {
   }
   void flushIfFull() {
     if (buf_.size() >= kBlock) handOver();
+  }
+  /// Hands what is pending to the writer thread whatever its size.
+  void handOverWhole() {
+    if (!buf_.empty()) handOver();
   }
   /// Blocks of about this size are handed to the writer thread; a row never
   /// makes a buffer outgrow twice this, so buffers are not reallocated.

@@ -1,9 +1,11 @@
 #include "writers/ts1_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "support/blocks_in_order.h"
 #include "support/build_info.h"
 #include "support/number_format.h"
 
@@ -13,6 +15,8 @@ namespace {
 
 constexpr std::string_view kZeroStart = "! Zero flow added at beginning of hydrographs";
 constexpr std::string_view kZeroEnd = "! Zero flow added at end of hydrographs";
+// Below this many blocks of rows, a second thread costs more than it saves.
+constexpr size_t kBlocksWorthSharing = 16;
 
 void writeCounts(const SeriesStore& store, const TimeAxis& axis, OutputFile& out) {
   std::string& b = out.buffer();
@@ -70,8 +74,7 @@ void writeTableRows(const SeriesStore& store, const TimeAxis& axis, OutputFile& 
   constexpr int kCell = 12;
   // Every row has the same length, so each is written in place at once.
   const size_t rowLength = kCell + columns.size() * (kCell + 1) + 1;
-  for (int j = 1; j <= rows; ++j) {
-    std::string& b = out.buffer();
+  auto appendRow = [&](std::string& b, int j) {
     const size_t at = b.size();
     b.resize(at + rowLength);
     char* p = b.data() + at;
@@ -80,8 +83,7 @@ void writeTableRows(const SeriesStore& store, const TimeAxis& axis, OutputFile& 
     if (!full.empty()) {
       p = putCellRow(p, full.data(), full.size(), static_cast<size_t>(j - 1));
       *p = '\n';
-      out.flushIfFull();
-      continue;
+      return;
     }
     for (const Column& c : columns) {
       *p++ = ',';
@@ -96,6 +98,22 @@ void writeTableRows(const SeriesStore& store, const TimeAxis& axis, OutputFile& 
       }
     }
     *p = '\n';
+  };
+
+  // A large table is made on two threads in blocks of rows (the second
+  // core is otherwise left mostly to the writer thread, which only copies).
+  const size_t rowsPerBlock = std::max<size_t>(1, OutputFile::kBlock / rowLength);
+  const size_t blocks = (static_cast<size_t>(rows) + rowsPerBlock - 1) / rowsPerBlock;
+  if (blocks >= kBlocksWorthSharing) {
+    writeBlocksInOrder(out, blocks, [&](size_t block, std::string& text) {
+      const size_t from = block * rowsPerBlock + 1;
+      const size_t to = std::min(static_cast<size_t>(rows), from + rowsPerBlock - 1);
+      for (size_t j = from; j <= to; ++j) appendRow(text, static_cast<int>(j));
+    });
+    return;
+  }
+  for (int j = 1; j <= rows; ++j) {
+    appendRow(out.buffer(), j);
     out.flushIfFull();
   }
 }

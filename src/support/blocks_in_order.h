@@ -1,0 +1,23 @@
+// A large output made in blocks by two threads at once and written in order.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "support/units.h"
+
+namespace quorvet {
+
+/// Appends the text of block `block` to `text`.
+using MakeBlock = std::function<void(size_t block, std::string& text)>;
+
+/// Writes blocks 0 .. `blocks` - 1 to `out` in order. A spare thread makes
+/// the odd blocks ahead while this one makes the even ones, so that making
+/// the text (not writing it: a thread of its own does that) is shared; each
+/// block is handed to the file as a whole, in its own buffer, never copied.
+/// Without a spare thread every block is made here. The file gets the same
+/// bytes either way. Throws what `make` or the output throws.
+void writeBlocksInOrder(OutputFile& out, size_t blocks, const MakeBlock& make);
+
+}  // namespace quorvet
