@@ -149,7 +149,6 @@ class File {
 
  private:
   friend File openForReading(const std::string& path);
-  friend class MappedFile;
   friend File createForWriting(const std::string& path);
   friend File createNewBeside(std::string& nameTemplate, const std::string& model);
   static constexpr intptr_t kClosed = -1;
@@ -177,42 +176,18 @@ class LargeBuffer {
   char* data() { return data_; }
   const char* data() const { return data_; }
   size_t size() const { return size_; }
-  /// Makes the block `size` bytes long (not more than it holds), keeping the
-  /// bytes before that.
-  void shrink(size_t size) { size_ = std::min(size, size_); }
+  /// The most bytes the block can hold.
+  size_t capacity() const { return capacity_; }
+  /// Makes the block `size` bytes long (not more than its capacity), keeping
+  /// the bytes before that.
+  void setSize(size_t size) { size_ = std::min(size, capacity_); }
 
  private:
   void release() noexcept;
   char* data_ = nullptr;
   size_t size_ = 0;
+  size_t capacity_ = 0;
   size_t mapped_ = 0;  // bytes mapped for the block; 0 when taken from the heap
-};
-
-/// The bytes of an open regular file mapped into memory, read-only: a large
-/// input then costs neither a copy nor fresh memory, which on virtual
-/// machines is dear to touch. Should another program cut the file short
-/// while it is mapped, reading the lost part ends the run at once with an
-/// error message and status 1, after the clean-up of onInterruption.
-/// Move-only; unmaps itself.
-class MappedFile {
- public:
-  MappedFile() = default;
-  ~MappedFile();
-  MappedFile(MappedFile&& other) noexcept;
-  MappedFile& operator=(MappedFile&& other) noexcept;
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-
-  /// Maps the first `size` bytes of `file`; false when the system cannot
-  /// map it (the caller then reads the file).
-  bool map(File& file, uint64_t size);
-  std::string_view bytes() const { return {data_, size_}; }
-
- private:
-  void release() noexcept;
-  const char* data_ = nullptr;
-  size_t size_ = 0;
-  int registered_ = -1;  // place in the list of mappings a SIGBUS is checked against
 };
 
 /// Opens an existing regular file for reading in binary mode. Anything else

@@ -176,11 +176,12 @@ LargeBuffer::LargeBuffer(size_t size) : size_(size) {
     // A request, not a condition: systems without large pages ignore it.
     ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
     data_ = reinterpret_cast<char*>(aligned);
-    mapped_ = length;
+    capacity_ = mapped_ = length;
     return;
   }
 #endif
   data_ = new char[std::max<size_t>(size, 1)];
+  capacity_ = size;
 }
 
 void LargeBuffer::release() noexcept {
@@ -189,82 +190,12 @@ void LargeBuffer::release() noexcept {
   else
     delete[] data_;
   data_ = nullptr;
-  size_ = mapped_ = 0;
+  size_ = capacity_ = mapped_ = 0;
 }
 
 namespace {
-
-// The mappings in use, checked when a SIGBUS arrives: only a fault inside
-// one of them is an input cut short.
-constexpr int kMappings = 256;
-std::atomic<uintptr_t> mappingStart[kMappings];
-std::atomic<uintptr_t> mappingEnd[kMappings];
-
 void (*interruptionCleanUp)() = nullptr;
-
-extern "C" void inputCutShort(int signalNumber, siginfo_t* info, void*) {
-  const auto at = reinterpret_cast<uintptr_t>(info->si_addr);
-  for (int i = 0; i < kMappings; ++i) {
-    const uintptr_t start = mappingStart[i].load();
-    if (start != 0 && at >= start && at < mappingEnd[i].load()) {
-      static const char kMessage[] =
-          "\nERROR - An input file was cut short by another program while it was read.\n";
-      [[maybe_unused]] const ssize_t written =
-          ::write(STDOUT_FILENO, kMessage, sizeof kMessage - 1);
-      if (interruptionCleanUp) interruptionCleanUp();
-      _exit(1);
-    }
-  }
-  std::signal(signalNumber, SIG_DFL);
-  std::raise(signalNumber);
-}
-
-void catchInputsCutShort() {
-  static const bool installed = [] {
-    struct sigaction action {};
-    action.sa_sigaction = inputCutShort;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGBUS, &action, nullptr);
-    return true;
-  }();
-  (void)installed;
-}
-
 }  // namespace
-
-bool MappedFile::map(File& file, uint64_t size) {
-  release();
-  if (!file.isOpen() || size == 0 || size > SIZE_MAX) return false;
-  void* const mapped = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ,
-                              MAP_PRIVATE | MAP_POPULATE, fdOf(file.native_), 0);
-  if (mapped == MAP_FAILED) return false;
-  catchInputsCutShort();
-  const auto start = reinterpret_cast<uintptr_t>(mapped);
-  for (int i = 0; i < kMappings && registered_ < 0; ++i) {
-    uintptr_t empty = 0;
-    if (mappingStart[i].compare_exchange_strong(empty, start)) {
-      mappingEnd[i].store(start + static_cast<size_t>(size));
-      registered_ = i;
-    }
-  }
-  if (registered_ < 0) {  // too many at once: read this one instead
-    ::munmap(mapped, static_cast<size_t>(size));
-    return false;
-  }
-  data_ = static_cast<const char*>(mapped);
-  size_ = static_cast<size_t>(size);
-  return true;
-}
-
-void MappedFile::release() noexcept {
-  if (!data_) return;
-  mappingStart[registered_].store(0);
-  ::munmap(const_cast<char*>(data_), size_);
-  data_ = nullptr;
-  size_ = 0;
-  registered_ = -1;
-}
 
 int checkWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0 ? 0 : errno; }
 

@@ -283,17 +283,14 @@ File createNewBeside(std::string& nameTemplate, const std::string& model) {
 
 // Large pages on Windows need a privilege that users rarely have: the
 // block comes from the heap, not zero-filled.
-LargeBuffer::LargeBuffer(size_t size) : data_(new char[std::max<size_t>(size, 1)]), size_(size) {}
+LargeBuffer::LargeBuffer(size_t size)
+    : data_(new char[std::max<size_t>(size, 1)]), size_(size), capacity_(size) {}
 
 void LargeBuffer::release() noexcept {
   delete[] data_;
   data_ = nullptr;
-  size_ = mapped_ = 0;
+  size_ = capacity_ = mapped_ = 0;
 }
-
-// Windows inputs are read: nothing to gain from mapping there is known.
-bool MappedFile::map(File&, uint64_t) { return false; }
-void MappedFile::release() noexcept {}
 
 // Ctrl-C comes on a thread of its own on Windows.
 void keepInterruptionsOffThisThread() {}

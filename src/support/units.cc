@@ -16,7 +16,6 @@ namespace quorvet {
 namespace {
 
 constexpr int kSlots = 1000;
-constexpr uint64_t kMappedFrom = 1 << 16;  // bytes
 
 [[noreturn]] void fail(const std::string& message) { throw ConversionError(message); }
 
@@ -28,11 +27,44 @@ std::string notOverwritten(const std::string& name) {
   return "  " + name + " is an input file of this run; it is not overwritten.";
 }
 
+// Blocks of closed inputs, kept for the next: the files of a group then
+// touch fresh memory (dear on virtual machines: each page is found, cleared
+// and mapped on first touch) only while they grow. Small files come and go
+// through the heap.
+constexpr size_t kKeptFrom = size_t{64} << 10;
+std::mutex spareInputBlocksMutex;
+std::vector<platform::LargeBuffer> spareInputBlocks;
+
+platform::LargeBuffer takeInputBlock(size_t size) {
+  if (size >= kKeptFrom) {
+    std::lock_guard<std::mutex> lock(spareInputBlocksMutex);
+    auto best = spareInputBlocks.end();
+    for (auto it = spareInputBlocks.begin(); it != spareInputBlocks.end(); ++it)
+      if (it->capacity() >= size && (best == spareInputBlocks.end() ||
+                                     it->capacity() < best->capacity()))
+        best = it;
+    if (best != spareInputBlocks.end()) {
+      platform::LargeBuffer block = std::move(*best);
+      spareInputBlocks.erase(best);
+      block.setSize(size);
+      return block;
+    }
+    // None is large enough: the new block takes the place of one kept, so
+    // that no more are held than were ever in use at once.
+    if (!spareInputBlocks.empty()) spareInputBlocks.pop_back();
+    // Room to spare, so that a file a little longer than the last fits.
+    platform::LargeBuffer block(size + size / 8);
+    block.setSize(size);
+    return block;
+  }
+  return platform::LargeBuffer(size);
+}
+
 bool readWhole(platform::File& file, platform::LargeBuffer& bytes, int& error) {
   // Straight into a block of the file's size; what a file that grows
   // meanwhile adds is read on into a larger block. Binary: a Ctrl-Z byte or
   // a CR is data.
-  platform::LargeBuffer block(static_cast<size_t>(file.size()));
+  platform::LargeBuffer block = takeInputBlock(static_cast<size_t>(file.size()));
   size_t have = 0;
   for (;;) {
     if (have == block.size()) {
@@ -54,10 +86,23 @@ bool readWhole(platform::File& file, platform::LargeBuffer& bytes, int& error) {
     error = file.error();
     return false;
   }
-  block.shrink(have);  // a file that shrank meanwhile
+  block.setSize(have);  // a file that shrank meanwhile
   bytes = std::move(block);
   return true;
 }
+
+}  // namespace
+
+InputFile::~InputFile() {
+  if (bytes_.capacity() < kKeptFrom) return;
+  try {
+    std::lock_guard<std::mutex> lock(spareInputBlocksMutex);
+    spareInputBlocks.push_back(std::move(bytes_));
+  } catch (...) {  // not kept, then: freed
+  }
+}
+
+namespace {
 
 // Buffers of closed outputs, kept for the next: a run over many files then
 // touches no new memory for them. Outputs may be written by several threads.
@@ -417,13 +462,8 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
       }
       platform::File file = platform::openForReading(name);
       int error = file.error();
-      // Large files are mapped: no copy, no fresh memory. Small ones, and
-      // files the system cannot map, are read.
-      platform::MappedFile mapped;
       platform::LargeBuffer bytes;
-      const uint64_t size = file.isOpen() ? file.size() : 0;
-      const bool ok = file.isOpen() && ((size >= kMappedFrom && mapped.map(file, size)) ||
-                                        readWhole(file, bytes, error));
+      const bool ok = file.isOpen() && readWhole(file, bytes, error);
       const platform::FileIdentity identity =
           file.isOpen() ? file.identity() : platform::FileIdentity{};
       file.close();
@@ -431,7 +471,7 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
         console_.newline();
         fail("ERROR - Could not read input file " + name + ": " + std::strerror(error));
       }
-      slot.in = std::make_unique<InputFile>(name, std::move(mapped), std::move(bytes));
+      slot.in = std::make_unique<InputFile>(name, std::move(bytes));
       slot.out.reset();
       slot.identity = identity;
       slot.targetBase.clear();

@@ -2,9 +2,9 @@
 // unit number (1001..2000) from here, with the console dialogue that runs
 // when a file cannot be opened.
 //
-// Input files are mapped into memory (or read whole where they cannot be)
-// and served as lines; output files are written through one large buffer. A failure to open or to
-// write ends the run (ConversionError, reported by the driver).
+// Input files are read whole into memory and served as lines; output files
+// are written through one large buffer. A failure to open or to write ends
+// the run (ConversionError, reported by the driver).
 //
 // An output is written to a hidden file beside it and takes its name only
 // when it is complete and closed: a run that fails or is interrupted leaves
@@ -27,23 +27,21 @@ namespace quorvet {
 
 class InputFile {
  public:
-  /// The bytes are those of `mapped` when it holds any, else `read`.
-  InputFile(std::string name, platform::MappedFile mapped, platform::LargeBuffer read)
+  InputFile(std::string name, platform::LargeBuffer bytes)
       : name_(std::move(name)),
-        mapped_(std::move(mapped)),
-        read_(std::move(read)),
-        bytes_(mapped_.bytes().empty() ? std::string_view(read_.data(), read_.size())
-                                       : mapped_.bytes()),
-        lines_(bytes_) {}
+        bytes_(std::move(bytes)),
+        lines_(std::string_view(bytes_.data(), bytes_.size())) {}
+  /// Keeps a large block for the next input.
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
   const std::string& name() const { return name_; }
-  std::string_view bytes() const { return bytes_; }
+  std::string_view bytes() const { return {bytes_.data(), bytes_.size()}; }
   LineReader& lines() { return lines_; }
 
  private:
   std::string name_;
-  platform::MappedFile mapped_;
-  platform::LargeBuffer read_;
-  std::string_view bytes_;
+  platform::LargeBuffer bytes_;
   LineReader lines_;
 };
 

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -198,44 +198,23 @@ TEST_F(UnitsTest, LargeOutputsArriveWhole) {
   }
 }
 
-#ifndef _WIN32
-// A mapped input that another program cuts short while it is read: the run
-// ends with status 1 and a message, and leaves no temporary output behind.
-TEST_F(UnitsTest, InputCutShortWhileReadEndsTheRun) {
-  dir_.write("big", std::string(1 << 20, 'x'));
-  int out[2];
-  ASSERT_EQ(0, pipe(out));
-  const pid_t child = fork();
-  ASSERT_NE(-1, child);
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    FakeConsole fake;
-    UnitTable units(fake.console);
+// An input is read whole when it is opened: another program that cuts it
+// short afterwards does not change what the run converts. Large inputs
+// reuse the memory of closed ones, and each holds its own bytes only.
+TEST_F(UnitsTest, InputsAreHeldWholeFromTheirOpening) {
+  FakeConsole fake;
+  UnitTable units(fake.console);
+  const size_t mib = size_t{1} << 20;
+  const std::pair<size_t, char> files[] = {
+      {3 * mib, 'a'}, {5 * mib + 7, 'b'}, {2 * mib + 3, 'c'}, {4 * mib, 'd'}, {100, 'e'}};
+  for (const auto& [size, fill] : files) {
+    dir_.write("big", std::string(size, fill) + "end");
     int input = units.openInput("big");
-    int output = units.openOutput("table.ts1");
-    units.output(output).line("partial");
-    std::filesystem::resize_file("big", 100);
-    const std::string_view bytes = units.input(input).bytes();
-    volatile char last = bytes[bytes.size() - 1];  // beyond the new end
-    (void)last;
-    _exit(3);
+    std::filesystem::resize_file("big", 10);
+    EXPECT_TRUE(units.input(input).bytes() == std::string(size, fill) + "end") << fill;
+    units.close(input);
   }
-  close(out[1]);
-  std::string shown;
-  char chunk[256];
-  for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;) shown.append(chunk, got);
-  close(out[0]);
-  int status = 0;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(1, WEXITSTATUS(status));
-  EXPECT_EQ("\nERROR - An input file was cut short by another program while it was read.\n", shown);
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator("."))
-    left.push_back(entry.path().filename().string());
-  EXPECT_EQ(std::vector<std::string>{"big"}, left);
 }
-#endif
 
 TEST_F(UnitsTest, FullDiskEndsTheRunNamingTheFile) {
   // A last block written on closing, and blocks handed to the writer
