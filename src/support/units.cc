@@ -40,8 +40,8 @@ platform::LargeBuffer takeInputBlock(size_t size) {
     std::lock_guard<std::mutex> lock(spareInputBlocksMutex);
     auto best = spareInputBlocks.end();
     for (auto it = spareInputBlocks.begin(); it != spareInputBlocks.end(); ++it)
-      if (it->capacity() >= size && (best == spareInputBlocks.end() ||
-                                     it->capacity() < best->capacity()))
+      if (it->capacity() >= size &&
+          (best == spareInputBlocks.end() || it->capacity() < best->capacity()))
         best = it;
     if (best != spareInputBlocks.end()) {
       platform::LargeBuffer block = std::move(*best);
