@@ -9,6 +9,10 @@
 
 namespace quorvet {
 
+/// The size a block's text should be about: several are held at once, so
+/// they are kept to half the output's own block.
+constexpr size_t kBlockOfRows = OutputFile::kBlock / 2;
+
 /// Appends the text of block `block` to `text`.
 using MakeBlock = std::function<void(size_t block, std::string& text)>;
 

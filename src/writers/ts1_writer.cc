@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kZeroStart = "! Zero flow added at beginning of hydrographs";
 constexpr std::string_view kZeroEnd = "! Zero flow added at end of hydrographs";
 // Below this many blocks of rows, a second thread costs more than it saves.
-constexpr size_t kBlocksWorthSharing = 16;
+constexpr size_t kBlocksWorthSharing = 32;
 
 void writeCounts(const SeriesStore& store, const TimeAxis& axis, OutputFile& out) {
   std::string& b = out.buffer();
@@ -102,7 +102,7 @@ void writeTableRows(const SeriesStore& store, const TimeAxis& axis, OutputFile& 
 
   // A large table is made on two threads in blocks of rows (the second
   // core is otherwise left mostly to the writer thread, which only copies).
-  const size_t rowsPerBlock = std::max<size_t>(1, OutputFile::kBlock / rowLength);
+  const size_t rowsPerBlock = std::max<size_t>(1, kBlockOfRows / rowLength);
   const size_t blocks = (static_cast<size_t>(rows) + rowsPerBlock - 1) / rowsPerBlock;
   if (blocks >= kBlocksWorthSharing) {
     writeBlocksInOrder(out, blocks, [&](size_t block, std::string& text) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "harness.h"
 #include "support/platform.h"
+#include "support/spare_threads.h"
 #include "test_support.h"
 
 namespace quorvet {
@@ -131,6 +134,47 @@ TEST_F(CsvWriterTest, TheSecondFileHasTheLocalFlowsWithoutEmptyLines) {
       "Time (min)  ,S1\n       30.00,      10.000\n       60.00,      15.000\n"
       "Time (min)  ,S2\n       30.00,      20.000\n       60.00,      25.000\n",
       local);
+}
+
+// A table large enough to be made on two threads holds every row once, in
+// order, as on one thread: series over the whole axis and one over part of
+// it, whose cells past its end are blank.
+TEST_F(CsvWriterTest, LargeTablesAreTheSameMadeOnTwoThreads) {
+  constexpr int kSeries = 40, kRows = 10000, kShortRows = 4321;
+  run_.store.startEvent();
+  for (int n = 1; n <= kSeries; ++n) {
+    Series& s = run_.store.append();
+    s.name = "S" + std::to_string(n);
+    s.valueCount = n == 7 ? kShortRows : kRows;
+    for (int i = 0; i < s.valueCount; ++i) {
+      s.values.push_back(0.001f * static_cast<float>(n * i));
+      s.localValues.push_back(0.5f * static_cast<float>(i));
+    }
+    s.firstTime = 5.0f;
+    s.lastTime = 5.0f * static_cast<float>(s.valueCount);
+  }
+  std::string expected = "Time (min)  ";
+  for (int n = 1; n <= kSeries; ++n) expected += ",S" + std::to_string(n);
+  expected += '\n';
+  char cell[32];
+  for (int i = 0; i < kRows; ++i) {
+    std::snprintf(cell, sizeof cell, "%12.2f", 5.0 * (i + 1));
+    expected += cell;
+    for (int n = 1; n <= kSeries; ++n) {
+      if (n == 7 && i >= kShortRows)
+        std::snprintf(cell, sizeof cell, ",%12s", "");
+      else
+        std::snprintf(cell, sizeof cell, ",%12.3f", 0.001f * static_cast<float>(n * i));
+      expected += cell;
+    }
+    expected += '\n';
+  }
+  ASSERT_GT(expected.size(), size_t{5} << 20);  // well past where two threads share it
+  for (const int spare : {0, 1}) {
+    const SpareThreadsSetting setting(spare);
+    const std::string text = write();
+    EXPECT_TRUE(text == expected) << "spare threads " << spare << ": " << text.size() << " bytes";
+  }
 }
 
 }  // namespace
