@@ -51,8 +51,8 @@ class LineReader {
   int depth_ = 0;
   int line_ = 0;
   // The text is searched for CRs a window at a time as lines are read, not
-  // all at once: a thread reading the second half of a large file then
-  // takes the first touch of its pages itself. No CR stands in
+  // all at once: a thread reading part of a large file looks through that
+  // part only. No CR stands in
   // [crFrom_, crChecked_) but at crAt_ (npos when none was found there).
   size_t crFrom_ = 0;
   size_t crChecked_ = 0;
