@@ -59,6 +59,11 @@ class ColumnMemory {
     return column;
   }
 
+  void releaseUnused() noexcept {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!blocks_.empty()) blocks_.back().releaseFrom(used_);
+  }
+
   void free(void* column, size_t bytes) noexcept {
     std::lock_guard<std::mutex> lock(mutex_);
     if (bytes > kLargest) {
@@ -91,6 +96,10 @@ ColumnMemory& columnMemory() {
 void* allocateColumn(size_t bytes) {
   if (!kCarve || bytes < kSmallest) return ::operator new(bytes);
   return columnMemory().allocate(bytes);
+}
+
+void releaseUnusedColumnMemory() noexcept {
+  if (kCarve) columnMemory().releaseUnused();
 }
 
 void freeColumn(void* column, size_t bytes) noexcept {

@@ -13,6 +13,9 @@ namespace quorvet {
 void* allocateColumn(size_t bytes);
 /// `bytes` as it was allocated.
 void freeColumn(void* column, size_t bytes) noexcept;
+/// Gives back the memory not yet handed out (the rest of the last 2 MiB
+/// page, touched whole): called once a file's columns are all made.
+void releaseUnusedColumnMemory() noexcept;
 
 template <typename T>
 struct ColumnAllocator {

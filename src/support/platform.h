@@ -181,6 +181,9 @@ class LargeBuffer {
   /// Makes the block `size` bytes long (not more than its capacity), keeping
   /// the bytes before that.
   void setSize(size_t size) { size_ = std::min(size, capacity_); }
+  /// Gives the memory from byte `offset` to the end back to the system
+  /// where it can (a mapped block, on Linux); those bytes are then zeros.
+  void releaseFrom(size_t offset) noexcept;
 
  private:
   void release() noexcept;

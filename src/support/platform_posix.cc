@@ -184,6 +184,13 @@ LargeBuffer::LargeBuffer(size_t size) : size_(size) {
   capacity_ = size;
 }
 
+void LargeBuffer::releaseFrom(size_t offset) noexcept {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t from = (offset + page - 1) / page * page;
+  // A large page that is only partly given back is split first.
+  if (mapped_ != 0 && from < mapped_) ::madvise(data_ + from, mapped_ - from, MADV_DONTNEED);
+}
+
 void LargeBuffer::release() noexcept {
   if (mapped_ != 0)
     ::munmap(data_, mapped_);

@@ -286,6 +286,8 @@ File createNewBeside(std::string& nameTemplate, const std::string& model) {
 LargeBuffer::LargeBuffer(size_t size)
     : data_(new char[std::max<size_t>(size, 1)]), size_(size), capacity_(size) {}
 
+void LargeBuffer::releaseFrom(size_t) noexcept {}
+
 void LargeBuffer::release() noexcept {
   delete[] data_;
   data_ = nullptr;

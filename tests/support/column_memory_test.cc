@@ -16,8 +16,9 @@ struct Column {
 };
 
 // Columns of every kind of size (from the heap, carved from a block, a
-// mapping of their own) never overlap, also when freed ones are handed out
-// again and two threads ask at once.
+// mapping of their own) never overlap and keep their bytes, also when freed
+// ones are handed out again, two threads ask at once and the memory not
+// handed out is given back.
 void allocateFillAndCheck(unsigned char seed) {
   const size_t sizes[] = {100, 4095, 4096, 20000, 20001, 65536, (size_t{9} << 20) + 3};
   std::vector<Column> columns;
@@ -28,6 +29,9 @@ void allocateFillAndCheck(unsigned char seed) {
       auto* bytes = static_cast<unsigned char*>(allocateColumn(size));
       std::memset(bytes, mark, size);
       columns.push_back({bytes, size, mark});
+      // What was not yet handed out goes back now and then, as after each
+      // file: nothing handed out may go with it.
+      if (k % 7 == 0) releaseUnusedColumnMemory();
     }
     for (const Column& c : columns)
       for (size_t i = 0; i < c.size; i += 997) ASSERT_EQ(c.mark, c.bytes[i]);
