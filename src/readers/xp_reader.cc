@@ -65,16 +65,35 @@ int countSteps(ByteSource& bytes, int layout, int limit) {
 }
 
 // Steps [from, to) from where `c` stands into the columns and `hours`;
-// returns the step after the last one read.
+// returns the step after the last one read. A step is a row and the store
+// holds columns: the flows of several steps are gathered first and then
+// put into each column side by side, so that every column's memory is
+// written a cache line at a time rather than one float per step.
 int readStepRange(XpRecordReader& c, int layout, const XpHeader& h, XpPass& pass, int32_t firstDay,
                   int from, int to, const std::vector<float*>& columns, FlowColumn& hours) {
+  constexpr int kStepsAtOnce = 8;
+  const size_t width = columns.size();
   XpStep step;
   std::vector<double> flows;
+  std::vector<float> gathered(width * kStepsAtOnce);
   int k = from;
-  for (; k < to; ++k) {
-    if (readXpStep(c, layout, h, pass, step, &flows) != XpStatus::Ok) break;
-    hours[static_cast<size_t>(k)] = secondsSinceFirstDay(step, firstDay) / 3600.0f;
-    for (size_t i = 0; i < columns.size(); ++i) columns[i][k] = static_cast<float>(flows[i]);
+  bool ended = false;
+  while (k < to && !ended) {
+    int steps = 0;
+    for (; steps < kStepsAtOnce && k + steps < to; ++steps) {
+      if (readXpStep(c, layout, h, pass, step, &flows) != XpStatus::Ok) {
+        ended = true;
+        break;
+      }
+      hours[static_cast<size_t>(k + steps)] = secondsSinceFirstDay(step, firstDay) / 3600.0f;
+      float* row = gathered.data() + static_cast<size_t>(steps) * width;
+      for (size_t i = 0; i < width; ++i) row[i] = static_cast<float>(flows[i]);
+    }
+    for (size_t i = 0; i < width; ++i) {
+      float* to = columns[i] + k;
+      for (int j = 0; j < steps; ++j) to[j] = gathered[static_cast<size_t>(j) * width + i];
+    }
+    k += steps;
   }
   return k;
 }

@@ -113,9 +113,10 @@ TEST(XpReader, WideFilesInEveryLayout) {
   }
 }
 
-// A large file's steps are read in two halves at once: what is read is as
-// when one thread reads it all, in every layout, also when the steps are not
-// all of one size or the file ends part way.
+// A large file's steps are read in two halves at once, each gathering a
+// few steps before it puts them into the columns: what is read is as when
+// one thread reads it all, and as written, in every layout, also when the
+// steps are not all of one size or the file ends part way.
 TEST(XpReader, LargeFilesReadInHalvesAsInOne) {
   struct Case {
     int layout;
@@ -144,6 +145,12 @@ TEST(XpReader, LargeFilesReadInHalvesAsInOne) {
     EXPECT_EQ(whole.sharedTimes, halves.sharedTimes);
     for (int n = 1; n <= 400; ++n) ASSERT_EQ(whole.at(n).values, halves.at(n).values) << n;
     EXPECT_EQ(c.steps, halves.at(400).values.size());
+    // And every flow is the one written, in its place.
+    for (int n = 1; n <= 400; ++n)
+      for (size_t k = 0; k < halves.at(n).values.size(); ++k)
+        ASSERT_EQ(static_cast<float>(((n - 1) * 7 + static_cast<int>(k)) % 113),
+                  halves.at(n).values[k])
+            << n << ", step " << k;
   }
 }
 
