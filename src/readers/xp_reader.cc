@@ -90,8 +90,8 @@ int readStepRange(XpRecordReader& c, int layout, const XpHeader& h, XpPass& pass
       for (size_t i = 0; i < width; ++i) row[i] = static_cast<float>(flows[i]);
     }
     for (size_t i = 0; i < width; ++i) {
-      float* to = columns[i] + k;
-      for (int j = 0; j < steps; ++j) to[j] = gathered[static_cast<size_t>(j) * width + i];
+      float* const column = columns[i] + k;
+      for (int j = 0; j < steps; ++j) column[j] = gathered[static_cast<size_t>(j) * width + i];
     }
     k += steps;
   }

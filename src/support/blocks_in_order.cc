@@ -16,6 +16,8 @@ namespace {
 // not yet handed over, each in a buffer of its own, so memory stays small
 // whatever the size of the output.
 constexpr size_t kAhead = 4;
+// Below this many blocks, a second thread costs more than it saves.
+constexpr size_t kBlocksWorthSharing = 32;
 
 class SharedBlocks {
  public:
@@ -116,10 +118,6 @@ class SharedBlocks {
   bool helperEnded_ = false;
 };
 
-}  // namespace
-
-namespace {
-
 void writeBlocksHere(OutputFile& out, size_t from, size_t blocks, const MakeBlock& make) {
   for (size_t block = from; block < blocks; ++block) {
     make(block, out.buffer());
@@ -130,7 +128,8 @@ void writeBlocksHere(OutputFile& out, size_t from, size_t blocks, const MakeBloc
 }  // namespace
 
 void writeBlocksInOrder(OutputFile& out, size_t blocks, const MakeBlock& make) {
-  if (blocks < 2 || spareThreads() == 0) return writeBlocksHere(out, 0, blocks, make);
+  if (blocks < kBlocksWorthSharing || spareThreads() == 0)
+    return writeBlocksHere(out, 0, blocks, make);
   SharedBlocks shared(blocks, make);
   SpareThread helper;
   if (!helper.start([&] { shared.help(); })) return writeBlocksHere(out, 0, blocks, make);

@@ -16,12 +16,13 @@ constexpr size_t kBlockOfRows = OutputFile::kBlock / 2;
 /// Appends the text of block `block` to `text`.
 using MakeBlock = std::function<void(size_t block, std::string& text)>;
 
-/// Writes blocks 0 .. `blocks` - 1 to `out` in order. A spare thread makes
-/// the odd blocks ahead while this one makes the even ones, so that making
-/// the text (not writing it: a thread of its own does that) is shared; each
-/// block is handed to the file as a whole, in its own buffer, never copied.
-/// Without a spare thread every block is made here. The file gets the same
-/// bytes either way. Throws what `make` or the output throws.
+/// Writes blocks 0 .. `blocks` - 1 to `out` in order. Where there are many
+/// and a spare thread, both threads make blocks (whichever is free takes the
+/// next), so that making the text (not writing it: a thread of its own does
+/// that) is shared; each block is handed to the file as a whole, in its own
+/// buffer, never copied. Otherwise every block is made here, into the
+/// output's buffer. The file gets the same bytes either way. Throws what
+/// `make` or the output throws.
 void writeBlocksInOrder(OutputFile& out, size_t blocks, const MakeBlock& make);
 
 }  // namespace quorvet

@@ -91,6 +91,11 @@ bool readWhole(platform::File& file, platform::LargeBuffer& bytes, int& error) {
   return true;
 }
 
+// Buffers of closed outputs, kept for the next: a run over many files then
+// touches no new memory for them. Outputs may be written by several threads.
+std::mutex spareBuffersMutex;
+std::vector<std::string> spareBuffers;
+
 }  // namespace
 
 InputFile::~InputFile() {
@@ -101,15 +106,6 @@ InputFile::~InputFile() {
   } catch (...) {  // not kept, then: freed
   }
 }
-
-namespace {
-
-// Buffers of closed outputs, kept for the next: a run over many files then
-// touches no new memory for them. Outputs may be written by several threads.
-std::mutex spareBuffersMutex;
-std::vector<std::string> spareBuffers;
-
-}  // namespace
 
 std::string takeSpareBuffer() {
   std::string buffer;

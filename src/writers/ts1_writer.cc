@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::string_view kZeroStart = "! Zero flow added at beginning of hydrographs";
 constexpr std::string_view kZeroEnd = "! Zero flow added at end of hydrographs";
-// Below this many blocks of rows, a second thread costs more than it saves.
-constexpr size_t kBlocksWorthSharing = 32;
 
 void writeCounts(const SeriesStore& store, const TimeAxis& axis, OutputFile& out) {
   std::string& b = out.buffer();
@@ -100,22 +98,17 @@ void writeTableRows(const SeriesStore& store, const TimeAxis& axis, OutputFile& 
     *p = '\n';
   };
 
-  // A large table is made on two threads in blocks of rows (the second
-  // core is otherwise left mostly to the writer thread, which only copies).
+  // In blocks of rows, so that a large table is made on two threads (the
+  // second core is otherwise left mostly to the writer thread, which only
+  // copies).
   const size_t rowsPerBlock = std::max<size_t>(1, kBlockOfRows / rowLength);
-  const size_t blocks = (static_cast<size_t>(rows) + rowsPerBlock - 1) / rowsPerBlock;
-  if (blocks >= kBlocksWorthSharing) {
-    writeBlocksInOrder(out, blocks, [&](size_t block, std::string& text) {
-      const size_t from = block * rowsPerBlock + 1;
-      const size_t to = std::min(static_cast<size_t>(rows), from + rowsPerBlock - 1);
-      for (size_t j = from; j <= to; ++j) appendRow(text, static_cast<int>(j));
-    });
-    return;
-  }
-  for (int j = 1; j <= rows; ++j) {
-    appendRow(out.buffer(), j);
-    out.flushIfFull();
-  }
+  const size_t rowTotal = static_cast<size_t>(std::max(rows, 0));
+  const size_t blocks = (rowTotal + rowsPerBlock - 1) / rowsPerBlock;
+  writeBlocksInOrder(out, blocks, [&](size_t block, std::string& text) {
+    const size_t from = block * rowsPerBlock + 1;
+    const size_t to = std::min(rowTotal, from + rowsPerBlock - 1);
+    for (size_t j = from; j <= to; ++j) appendRow(text, static_cast<int>(j));
+  });
 }
 
 void writeTs1(const SeriesStore& store, const TimeAxis& axis, const Ts1Header& header,
