@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "fuzz_targets.h"
@@ -127,6 +129,18 @@ void listReader(const uint8_t* data, size_t size) {
     if (skipped.skipReal() != accepted) std::abort();
     if (!accepted) break;
     if (skipped.position() != read.position()) std::abort();
+  }
+  // A line split at once gives the items a ListReader reads.
+  std::string_view split[12];
+  for (const size_t wanted : {size_t{1}, size_t{9}, size_t{12}}) {
+    if (!splitPlainNumbers(text, std::span(split, wanted))) continue;
+    ListReader list(text);
+    for (size_t i = 0; i < wanted; ++i) {
+      float listed = 0, value = 0;
+      if (!list.readReal(listed) || !parseReal(split[i], value)) std::abort();
+      if (split[i].data() + split[i].size() != text.data() + list.position()) std::abort();
+      if (std::memcmp(&listed, &value, sizeof value) != 0) std::abort();
+    }
   }
   ListReader items(text);
   std::string item;

@@ -135,9 +135,17 @@ struct BlockRows {
 // Reads a row of a hydrograph block: of its nine numbers the series keep
 // the pervious and impervious flows (sixth and seventh) and the outflow
 // (ninth); the rest are only checked. False when one is not a number.
+// The usual row, plain numbers only, is split at once; any other is read
+// item by item, with the same outcome.
 bool readRow(std::string_view line, float& outflow, float& local) {
-  ListReader list(line);
   float pervious = 0, impervious = 0;
+  std::string_view items[9];
+  if (splitPlainNumbers(line, items) && parseReal(items[5], pervious) &&
+      parseReal(items[6], impervious) && parseReal(items[8], outflow)) {
+    local = pervious + impervious;
+    return true;
+  }
+  ListReader list(line);
   if (!(list.skipReal() && list.skipReal() && list.skipReal() && list.skipReal() &&
         list.skipReal() && list.readReal(pervious) && list.readReal(impervious) &&
         list.skipReal() && list.readReal(outflow)))

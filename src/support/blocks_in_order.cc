@@ -59,16 +59,18 @@ class SharedBlocks {
     while (written_ < blocks_) {
       const size_t place = written_ % kAhead;
       if (ready_[place]) {
-        // The output's buffer is empty (the last block was handed over
-        // whole); it takes the made block and its old buffer is kept for a
-        // later one.
+        // The output's buffer is empty (the last block was written whole);
+        // it takes the made block and its old buffer is kept for a later
+        // one. The block is written here, not by the writer thread: with
+        // both threads making blocks, a third that woke for every block
+        // would share the two cores with them and was measured slower.
         out.buffer().swap(made_[place]);
         made_[place].clear();
         ready_[place] = false;
         ++written_;
         lock.unlock();
         changed_.notify_all();
-        out.handOverWhole();
+        out.flush();
         lock.lock();
       } else if (canTake()) {
         makeNext(lock);
@@ -143,7 +145,7 @@ void writeBlocksInOrder(OutputFile& out, size_t blocks, const MakeBlock& make) {
       helper.join();
     }
   } stop{shared, helper};
-  out.handOverWhole();  // the text before the blocks: each block goes whole
+  out.flush();  // the text before the blocks: each block goes whole
   shared.writeAll(out);
   if (const std::exception_ptr failure = helper.join()) std::rethrow_exception(failure);
   // The spare thread ended without making a block it took and without a

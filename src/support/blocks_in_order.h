@@ -18,11 +18,11 @@ using MakeBlock = std::function<void(size_t block, std::string& text)>;
 
 /// Writes blocks 0 .. `blocks` - 1 to `out` in order. Where there are many
 /// and a spare thread, both threads make blocks (whichever is free takes the
-/// next), so that making the text (not writing it: a thread of its own does
-/// that) is shared; each block is handed to the file as a whole, in its own
-/// buffer, never copied. Otherwise every block is made here, into the
-/// output's buffer. The file gets the same bytes either way. Throws what
-/// `make` or the output throws.
+/// next) and this one writes each made block to the file as a whole, in its
+/// own buffer, never copied. Otherwise every block is made here, into the
+/// output's buffer, and the writer thread writes it while the next is made.
+/// The file gets the same bytes either way. Throws what `make` or the output
+/// throws.
 void writeBlocksInOrder(OutputFile& out, size_t blocks, const MakeBlock& make);
 
 }  // namespace quorvet

@@ -2,11 +2,17 @@
 
 #include <fast_float/fast_float.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__) && defined(__SIZEOF_INT128__)
+#include <emmintrin.h>
+#define QUORVET_PLAIN_ROWS 1
+#endif
 
 namespace quorvet {
 
@@ -128,6 +134,109 @@ const char* quickReal(const char* from, const char* end, float& value) {
 
 bool parseReal(std::string_view token, float& value) { return parseRealT(token, value); }
 bool parseReal(std::string_view token, double& value) { return parseRealT(token, value); }
+
+#ifdef QUORVET_PLAIN_ROWS
+
+namespace {
+
+// One bit per byte of a line of up to 128 bytes, the first byte lowest.
+using LineBits = unsigned __int128;
+
+// Where the lowest `wanted` set bits of `bits` stand, lowest first, in
+// `at`; returns how many there were, up to `wanted`.
+size_t lowestBits(LineBits bits, size_t wanted, uint8_t* at) {
+  size_t found = 0;
+  for (auto word = static_cast<uint64_t>(bits); word != 0 && found < wanted; word &= word - 1)
+    at[found++] = static_cast<uint8_t>(std::countr_zero(word));
+  for (auto word = static_cast<uint64_t>(bits >> 64); word != 0 && found < wanted; word &= word - 1)
+    at[found++] = static_cast<uint8_t>(64 + std::countr_zero(word));
+  return found;
+}
+
+// Sixteen bytes of a line as three masks, one bit per byte: blanks, digits
+// and points.
+struct ChunkBits {
+  uint16_t blank, digit, point;
+};
+
+inline ChunkBits classify(const char* sixteen) {
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen));
+  // '0'..'9' moved to the lowest ten signed byte values.
+  const __m128i moved = _mm_sub_epi8(chunk, _mm_set1_epi8(static_cast<char>('0' + 128)));
+  const __m128i digit = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 10)));
+  return {static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')))),
+          static_cast<uint16_t>(_mm_movemask_epi8(digit)),
+          static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('.'))))};
+}
+
+// The masks of eight chunks as one (x86 stores the first chunk lowest).
+LineBits joined(const uint16_t (&chunks)[8]) {
+  uint64_t low, high;
+  std::memcpy(&low, chunks, 8);
+  std::memcpy(&high, chunks + 4, 8);
+  return LineBits{high} << 64 | low;
+}
+
+}  // namespace
+
+bool splitPlainNumbers(std::string_view line, std::span<std::string_view> items) {
+  // A tab also separates items; lines with one are left to the ListReader.
+  const size_t n = line.size();
+  if (n > 127) return false;  // so that no item is longer than kLongestNumber
+  uint16_t blankChunks[8] = {}, digitChunks[8] = {}, pointChunks[8] = {};
+  size_t chunk = 0;
+  for (; chunk < n / 16; ++chunk) {
+    const ChunkBits bits = classify(line.data() + 16 * chunk);
+    blankChunks[chunk] = bits.blank;
+    digitChunks[chunk] = bits.digit;
+    pointChunks[chunk] = bits.point;
+  }
+  if (const size_t rest = n % 16; rest != 0) {
+    // The last sixteen bytes of the line, or the line padded with blanks
+    // when it is shorter: nothing past its end is read.
+    char padded[16];
+    const char* last = line.data() + n - 16;
+    if (n < 16) {
+      std::memset(padded, ' ', sizeof padded);
+      std::memcpy(padded + 16 - n, line.data(), n);
+      last = padded;
+    }
+    const ChunkBits bits = classify(last);
+    const int drop = static_cast<int>(16 - rest);
+    blankChunks[chunk] = static_cast<uint16_t>(bits.blank >> drop);
+    digitChunks[chunk] = static_cast<uint16_t>(bits.digit >> drop);
+    pointChunks[chunk] = static_cast<uint16_t>(bits.point >> drop);
+  }
+  const LineBits blank = joined(blankChunks), digit = joined(digitChunks),
+                 point = joined(pointChunks);
+  const LineBits inLine = (LineBits{1} << n) - 1;
+  if ((inLine & ~(blank | digit | point)) != 0) return false;
+  // Every item of the line has at most one point and at least one digit.
+  // After a point, the digits that follow it (none or a run) must end at
+  // a blank or the line's end, not at another point: adding a bit at the
+  // foot of each such run carries it through the run to the byte after.
+  const LineBits afterPoint = point << 1;
+  const LineBits runEnds = (digit + (afterPoint & digit)) & ~digit;
+  if (((runEnds | afterPoint) & point) != 0) return false;
+  if ((point & ~(digit << 1) & ~(digit >> 1)) != 0) return false;  // a point alone
+  const LineBits inItem = inLine & ~blank;
+  // Each item runs from a byte after a blank (or the line's start) to a
+  // byte before one (or the line's end).
+  uint8_t firsts[64], lasts[64];
+  const size_t wanted = std::min<size_t>(items.size(), 64);
+  if (lowestBits(inItem & ~(inItem << 1), wanted, firsts) < items.size()) return false;
+  lowestBits(inItem & ~(inItem >> 1), wanted, lasts);
+  for (size_t k = 0; k < wanted; ++k)
+    items[k] = std::string_view(line.data() + firsts[k], size_t{lasts[k]} - firsts[k] + 1u);
+  return true;
+}
+
+#else
+
+// Without the vector instructions every line is read item by item.
+bool splitPlainNumbers(std::string_view, std::span<std::string_view>) { return false; }
+
+#endif
 
 bool ListReader::nextItem(std::string_view& item) {
   if (ended_) return false;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,15 @@ class ListReader {
 /// [from, end) when that is quick and exact; returns the end of the number,
 /// or null, and then parseReal on the whole token gives the answer.
 const char* quickReal(const char* from, const char* end, float& value);
+
+/// The first items.size() items of `line`, when the line holds nothing but
+/// plain numbers (digits with at most one point: no sign, no exponent) and
+/// blanks, and has at least that many. False for any other line, which a
+/// ListReader then reads; where this gives the items, a ListReader finds
+/// the same ones. Looked for in the whole line at once, 16 bytes at a time:
+/// the rows of a model's table are such lines, and taking them item by item
+/// costs most of their reading.
+bool splitPlainNumbers(std::string_view line, std::span<std::string_view> items);
 
 /// Parses one whole token as an integer / real with the rules above.
 bool parseInt(std::string_view token, int& value);

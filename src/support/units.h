@@ -75,10 +75,6 @@ class OutputFile {
   void flushIfFull() {
     if (buf_.size() >= kBlock) handOver();
   }
-  /// Hands what is pending to the writer thread whatever its size.
-  void handOverWhole() {
-    if (!buf_.empty()) handOver();
-  }
   /// Blocks of about this size are handed to the writer thread; a row never
   /// makes a buffer outgrow twice this, so buffers are not reallocated.
   static constexpr size_t kBlock = 1 << 18;

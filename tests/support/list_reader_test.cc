@@ -63,6 +63,57 @@ TEST(ListReader, SkippingAnItemIsReadingItWithoutTheValue) {
   }
 }
 
+// A line of plain numbers is split at once into the items a ListReader
+// reads from it; every other line is left to the ListReader.
+TEST(ListReader, LinesOfPlainNumbersAreSplitAtOnce) {
+  const std::string row =
+      "      5.0    1.87    0.94     0.000     1.242     0.745     0.373     1.242     1.242     "
+      "0.000";
+  const std::string blanks60(60, ' ');
+  const struct {
+    std::string line;
+    size_t wanted;
+    bool split;
+  } cases[] = {
+      {row, 9, true},
+      {row, 10, true},
+      {row, 11, false},  // too few items
+      {"1.5 2 .5 3.", 4, true},
+      {"1 2", 2, true},
+      {std::string(127, '9'), 1, true},
+      {std::string(128, '9'), 1, false},
+      // Items across the 64th byte, where the masks' halves meet.
+      {blanks60 + "12.3456789 1.2", 2, true},
+      {blanks60 + "1.23.4", 1, false},
+      {std::string(62, ' ') + "1.55555.3", 1, false},
+      {std::string(63, ' ') + ". 1", 2, false},
+      // Anything but blanks, digits and single points.
+      {"1..2 3", 2, false},
+      {"1.2.3 4", 2, false},
+      {". 1", 2, false},
+      {"1 .", 2, false},
+      {"-1 2", 2, false},
+      {"1\t2", 2, false},
+      {"1e3 2", 2, false},
+      {"1,2", 2, false},
+      {"1 2 x", 2, false},
+      {"", 1, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string_view> items(c.wanted);
+    ASSERT_EQ(c.split, splitPlainNumbers(c.line, items)) << "\"" << c.line << "\"";
+    if (!c.split) continue;
+    ListReader list(c.line);
+    for (const std::string_view item : items) {
+      float listed = 0, split = 0;
+      ASSERT_TRUE(list.readReal(listed));
+      EXPECT_EQ(item.data() + item.size(), c.line.data() + list.position()) << c.line;
+      ASSERT_TRUE(parseReal(item, split));
+      EXPECT_EQ(listed, split) << c.line;
+    }
+  }
+}
+
 TEST(ListReader, RealForms) {
   struct Case {
     const char* text;
