@@ -9,7 +9,6 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <span>
 #include <string>
 
 #include "fuzz_targets.h"
@@ -130,17 +129,19 @@ void listReader(const uint8_t* data, size_t size) {
     if (!accepted) break;
     if (skipped.position() != read.position()) std::abort();
   }
-  // A line split at once gives the items a ListReader reads.
-  std::string_view split[12];
-  for (const size_t wanted : {size_t{1}, size_t{9}, size_t{12}}) {
-    if (!splitPlainNumbers(text, std::span(split, wanted))) continue;
+  // A line split at once gives the items a ListReader reads, and no more.
+  PlainNumberLine plain;
+  if (plain.take(text)) {
     ListReader list(text);
-    for (size_t i = 0; i < wanted; ++i) {
-      float listed = 0, value = 0;
-      if (!list.readReal(listed) || !parseReal(split[i], value)) std::abort();
-      if (split[i].data() + split[i].size() != text.data() + list.position()) std::abort();
+    int count = 0;
+    for (float listed = 0; list.readReal(listed); ++count) {
+      float value = 0;
+      if (!plain.hasItems(count + 1) || !plain.value(count, value)) std::abort();
+      const std::string_view item = plain.item(count);
+      if (item.data() + item.size() != text.data() + list.position()) std::abort();
       if (std::memcmp(&listed, &value, sizeof value) != 0) std::abort();
     }
+    if (plain.hasItems(count + 1)) std::abort();
   }
   ListReader items(text);
   std::string item;

@@ -139,9 +139,9 @@ struct BlockRows {
 // item by item, with the same outcome.
 bool readRow(std::string_view line, float& outflow, float& local) {
   float pervious = 0, impervious = 0;
-  std::string_view items[9];
-  if (splitPlainNumbers(line, items) && parseReal(items[5], pervious) &&
-      parseReal(items[6], impervious) && parseReal(items[8], outflow)) {
+  PlainNumberLine plain;
+  if (plain.take(line) && plain.hasItems(9) && plain.value(5, pervious) &&
+      plain.value(6, impervious) && plain.value(8, outflow)) {
     local = pervious + impervious;
     return true;
   }

@@ -135,28 +135,56 @@ const char* quickReal(const char* from, const char* end, float& value) {
 bool parseReal(std::string_view token, float& value) { return parseRealT(token, value); }
 bool parseReal(std::string_view token, double& value) { return parseRealT(token, value); }
 
+namespace {
+
+// The `k`th set bit (from 0) of the 128 bits of `words`, lowest first; 128
+// when there are not that many.
+int setBitAt(const uint64_t (&words)[2], int k) {
+  uint64_t low = words[0], high = words[1];
+  for (; k > 0 && low != 0; --k) low &= low - 1;
+  if (low != 0) return std::countr_zero(low);
+  for (; k > 0 && high != 0; --k) high &= high - 1;
+  return high != 0 ? 64 + std::countr_zero(high) : 128;
+}
+
+}  // namespace
+
+bool PlainNumberLine::hasItems(int count) const { return count <= 0 || setBitAt(starts_, count - 1) < 128; }
+
+std::string_view PlainNumberLine::item(int k) const {
+  const int start = setBitAt(starts_, k);
+  // The first blank after the start; there is one, past the line if not in it.
+  int end;
+  if (start >= 64)
+    end = start + std::countr_zero(blanks_[1] >> (start - 64));
+  else if (const uint64_t low = blanks_[0] >> start; low != 0)
+    end = start + std::countr_zero(low);
+  else
+    end = 64 + std::countr_zero(blanks_[1]);
+  return line_.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+}
+
+bool PlainNumberLine::value(int k, float& value) const {
+  // Digits and a point: fast_float's own fixed form, with nothing to
+  // respell and no sign to add, read here without the general path.
+  const std::string_view text = item(k);
+  const char* const end = text.data() + text.size();
+  float read;
+  const auto [after, error] =
+      fast_float::from_chars(text.data(), end, read, fast_float::chars_format::fixed);
+  if (error != std::errc() || after != end) return false;
+  value = read;
+  return true;
+}
+
 #ifdef QUORVET_PLAIN_ROWS
 
 namespace {
 
-// One bit per byte of a line of up to 128 bytes, the first byte lowest.
-using LineBits = unsigned __int128;
-
-// Where the lowest `wanted` set bits of `bits` stand, lowest first, in
-// `at`; returns how many there were, up to `wanted`.
-size_t lowestBits(LineBits bits, size_t wanted, uint8_t* at) {
-  size_t found = 0;
-  for (auto word = static_cast<uint64_t>(bits); word != 0 && found < wanted; word &= word - 1)
-    at[found++] = static_cast<uint8_t>(std::countr_zero(word));
-  for (auto word = static_cast<uint64_t>(bits >> 64); word != 0 && found < wanted; word &= word - 1)
-    at[found++] = static_cast<uint8_t>(64 + std::countr_zero(word));
-  return found;
-}
-
 // Sixteen bytes of a line as three masks, one bit per byte: blanks, digits
 // and points.
 struct ChunkBits {
-  uint16_t blank, digit, point;
+  uint32_t blank, digit, point;
 };
 
 inline ChunkBits classify(const char* sixteen) {
@@ -164,34 +192,27 @@ inline ChunkBits classify(const char* sixteen) {
   // '0'..'9' moved to the lowest ten signed byte values.
   const __m128i moved = _mm_sub_epi8(chunk, _mm_set1_epi8(static_cast<char>('0' + 128)));
   const __m128i digit = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 10)));
-  return {static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')))),
-          static_cast<uint16_t>(_mm_movemask_epi8(digit)),
-          static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('.'))))};
-}
-
-// The masks of eight chunks as one (x86 stores the first chunk lowest).
-LineBits joined(const uint16_t (&chunks)[8]) {
-  uint64_t low, high;
-  std::memcpy(&low, chunks, 8);
-  std::memcpy(&high, chunks + 4, 8);
-  return LineBits{high} << 64 | low;
+  return {static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')))),
+          static_cast<uint32_t>(_mm_movemask_epi8(digit)),
+          static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('.'))))};
 }
 
 }  // namespace
 
-bool splitPlainNumbers(std::string_view line, std::span<std::string_view> items) {
+bool PlainNumberLine::take(std::string_view line) {
   // A tab also separates items; lines with one are left to the ListReader.
+  using LineBits = unsigned __int128;
   const size_t n = line.size();
   if (n > 127) return false;  // so that no item is longer than kLongestNumber
-  uint16_t blankChunks[8] = {}, digitChunks[8] = {}, pointChunks[8] = {};
-  size_t chunk = 0;
-  for (; chunk < n / 16; ++chunk) {
-    const ChunkBits bits = classify(line.data() + 16 * chunk);
-    blankChunks[chunk] = bits.blank;
-    digitChunks[chunk] = bits.digit;
-    pointChunks[chunk] = bits.point;
-  }
-  if (const size_t rest = n % 16; rest != 0) {
+  uint64_t blankWords[2] = {}, digitWords[2] = {}, pointWords[2] = {};
+  auto place = [&](const ChunkBits& bits, size_t at) {
+    blankWords[at / 64] |= uint64_t{bits.blank} << at % 64;
+    digitWords[at / 64] |= uint64_t{bits.digit} << at % 64;
+    pointWords[at / 64] |= uint64_t{bits.point} << at % 64;
+  };
+  size_t at = 0;
+  for (; at + 16 <= n; at += 16) place(classify(line.data() + at), at);
+  if (at < n) {
     // The last sixteen bytes of the line, or the line padded with blanks
     // when it is shorter: nothing past its end is read.
     char padded[16];
@@ -201,40 +222,40 @@ bool splitPlainNumbers(std::string_view line, std::span<std::string_view> items)
       std::memcpy(padded + 16 - n, line.data(), n);
       last = padded;
     }
-    const ChunkBits bits = classify(last);
-    const int drop = static_cast<int>(16 - rest);
-    blankChunks[chunk] = static_cast<uint16_t>(bits.blank >> drop);
-    digitChunks[chunk] = static_cast<uint16_t>(bits.digit >> drop);
-    pointChunks[chunk] = static_cast<uint16_t>(bits.point >> drop);
+    ChunkBits bits = classify(last);
+    const int drop = static_cast<int>(16 - (n - at));
+    bits.blank >>= drop;
+    bits.digit >>= drop;
+    bits.point >>= drop;
+    place(bits, at);
   }
-  const LineBits blank = joined(blankChunks), digit = joined(digitChunks),
-                 point = joined(pointChunks);
+  auto joined = [](const uint64_t(&words)[2]) { return LineBits{words[1]} << 64 | words[0]; };
   const LineBits inLine = (LineBits{1} << n) - 1;
+  const LineBits blank = joined(blankWords), digit = joined(digitWords), point = joined(pointWords);
   if ((inLine & ~(blank | digit | point)) != 0) return false;
-  // Every item of the line has at most one point and at least one digit.
-  // After a point, the digits that follow it (none or a run) must end at
-  // a blank or the line's end, not at another point: adding a bit at the
-  // foot of each such run carries it through the run to the byte after.
+  // Every item has at most one point and at least one digit. After a
+  // point, the digits that follow it (none or a run) must end at a blank or
+  // the line's end, not at another point: adding a bit at the foot of each
+  // such run carries it through the run to the byte after.
   const LineBits afterPoint = point << 1;
   const LineBits runEnds = (digit + (afterPoint & digit)) & ~digit;
   if (((runEnds | afterPoint) & point) != 0) return false;
   if ((point & ~(digit << 1) & ~(digit >> 1)) != 0) return false;  // a point alone
   const LineBits inItem = inLine & ~blank;
-  // Each item runs from a byte after a blank (or the line's start) to a
-  // byte before one (or the line's end).
-  uint8_t firsts[64], lasts[64];
-  const size_t wanted = std::min<size_t>(items.size(), 64);
-  if (lowestBits(inItem & ~(inItem << 1), wanted, firsts) < items.size()) return false;
-  lowestBits(inItem & ~(inItem >> 1), wanted, lasts);
-  for (size_t k = 0; k < wanted; ++k)
-    items[k] = std::string_view(line.data() + firsts[k], size_t{lasts[k]} - firsts[k] + 1u);
+  const LineBits starts = inItem & ~(inItem << 1);
+  const LineBits blanks = ~inItem;
+  line_ = line;
+  starts_[0] = static_cast<uint64_t>(starts);
+  starts_[1] = static_cast<uint64_t>(starts >> 64);
+  blanks_[0] = static_cast<uint64_t>(blanks);
+  blanks_[1] = static_cast<uint64_t>(blanks >> 64);
   return true;
 }
 
 #else
 
 // Without the vector instructions every line is read item by item.
-bool splitPlainNumbers(std::string_view, std::span<std::string_view>) { return false; }
+bool PlainNumberLine::take(std::string_view) { return false; }
 
 #endif
 

@@ -9,8 +9,8 @@
 // failure: the read returns false and the variable keeps its value.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,14 +51,30 @@ class ListReader {
 /// or null, and then parseReal on the whole token gives the answer.
 const char* quickReal(const char* from, const char* end, float& value);
 
-/// The first items.size() items of `line`, when the line holds nothing but
-/// plain numbers (digits with at most one point: no sign, no exponent) and
-/// blanks, and has at least that many. False for any other line, which a
-/// ListReader then reads; where this gives the items, a ListReader finds
-/// the same ones. Looked for in the whole line at once, 16 bytes at a time:
-/// the rows of a model's table are such lines, and taking them item by item
-/// costs most of their reading.
-bool splitPlainNumbers(std::string_view line, std::span<std::string_view> items);
+/// A line that holds nothing but plain numbers (digits with at most one
+/// point: no sign, no exponent) and blanks, its items found at once, 16
+/// bytes at a time: the rows of a model's table are such lines, and taking
+/// them item by item costs most of their reading. Where take() accepts a
+/// line, a ListReader reads the same items from it.
+class PlainNumberLine {
+ public:
+  /// False for any other line, and for one of more than 127 bytes: a
+  /// ListReader reads those.
+  bool take(std::string_view line);
+  /// True when the line taken has at least `count` items.
+  bool hasItems(int count) const;
+  /// Item `k`, counted from 0; needs hasItems(k + 1).
+  std::string_view item(int k) const;
+  /// The value of item `k` as a ListReader reads it (the same bits).
+  bool value(int k, float& value) const;
+
+ private:
+  std::string_view line_;
+  // One bit per byte, the first byte lowest, in two words: where items
+  // start, and the blanks (every byte past the line counts as one).
+  uint64_t starts_[2] = {};
+  uint64_t blanks_[2] = {};
+};
 
 /// Parses one whole token as an integer / real with the rules above.
 bool parseInt(std::string_view token, int& value);

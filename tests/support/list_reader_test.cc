@@ -100,15 +100,17 @@ TEST(ListReader, LinesOfPlainNumbersAreSplitAtOnce) {
       {"", 1, false},
   };
   for (const auto& c : cases) {
-    std::vector<std::string_view> items(c.wanted);
-    ASSERT_EQ(c.split, splitPlainNumbers(c.line, items)) << "\"" << c.line << "\"";
+    PlainNumberLine plain;
+    ASSERT_EQ(c.split, plain.take(c.line) && plain.hasItems(static_cast<int>(c.wanted)))
+        << "\"" << c.line << "\"";
     if (!c.split) continue;
     ListReader list(c.line);
-    for (const std::string_view item : items) {
+    for (int k = 0; k < static_cast<int>(c.wanted); ++k) {
+      const std::string_view item = plain.item(k);
       float listed = 0, split = 0;
       ASSERT_TRUE(list.readReal(listed));
       EXPECT_EQ(item.data() + item.size(), c.line.data() + list.position()) << c.line;
-      ASSERT_TRUE(parseReal(item, split));
+      ASSERT_TRUE(plain.value(k, split));
       EXPECT_EQ(listed, split) << c.line;
     }
   }
