@@ -149,7 +149,9 @@ int setBitAt(const uint64_t (&words)[2], int k) {
 
 }  // namespace
 
-bool PlainNumberLine::hasItems(int count) const { return count <= 0 || setBitAt(starts_, count - 1) < 128; }
+bool PlainNumberLine::hasItems(int count) const {
+  return count <= 0 || setBitAt(starts_, count - 1) < 128;
+}
 
 std::string_view PlainNumberLine::item(int k) const {
   const int start = setBitAt(starts_, k);
