@@ -6,6 +6,7 @@
 
 #include "readers/xp_format.h"
 #include "readers/xp_reader.h"
+#include "support/column_memory.h"
 #include "support/conversion_error.h"
 #include "support/number_text.h"
 #include "support/text.h"
@@ -101,12 +102,17 @@ void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind) 
     s.name = std::string(rtrim(cut(name, kNameLength)));
     // Room for the zero flows of -s0 and -e0, as for XP interface files.
     s.values.reserve(static_cast<size_t>(periods) + 2);
-    s.values.resize(static_cast<size_t>(periods));
   }
+  // Every column is made and none touched yet: the rest of the large page
+  // the last one ends in is never taken.
+  releaseUnusedColumnMemory();
   // Taken once every series exists: appending may move the series.
   std::vector<float*> columns;
   columns.reserve(names.size());
-  for (int n = first; n <= store.seriesCount(); ++n) columns.push_back(store.at(n).values.data());
+  for (int n = first; n <= store.seriesCount(); ++n) {
+    store.at(n).values.resize(static_cast<size_t>(periods));
+    columns.push_back(store.at(n).values.data());
+  }
   const Swmm5Status read = readSwmm5Flows(bytes, layout, kind, columns);
   if (read == Swmm5Status::ReadError) readFailed(context);
   if (read != Swmm5Status::Ok) refuse(context, "the file got shorter while it was read");

@@ -14,7 +14,9 @@ void* allocateColumn(size_t bytes);
 /// `bytes` as it was allocated.
 void freeColumn(void* column, size_t bytes) noexcept;
 /// Gives back the memory not yet handed out (the rest of the last 2 MiB
-/// page, touched whole): called once a file's columns are all made.
+/// page, touched whole): called once a file's columns are all made. Called
+/// before they are first touched, it also keeps that rest from ever being
+/// touched.
 void releaseUnusedColumnMemory() noexcept;
 
 template <typename T>

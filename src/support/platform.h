@@ -183,6 +183,8 @@ class LargeBuffer {
   void setSize(size_t size) { size_ = std::min(size, capacity_); }
   /// Gives the memory from byte `offset` to the end back to the system
   /// where it can (a mapped block, on Linux); those bytes are then zeros.
+  /// The bytes before `offset` in the same 2 MiB page are then backed by
+  /// small pages, so that touching them later takes no more than they need.
   void releaseFrom(size_t offset) noexcept;
 
  private:

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -187,8 +188,18 @@ LargeBuffer::LargeBuffer(size_t size) : size_(size) {
 void LargeBuffer::releaseFrom(size_t offset) noexcept {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const size_t from = (offset + page - 1) / page * page;
+  if (mapped_ == 0 || from >= mapped_) return;
+#ifdef MADV_NOHUGEPAGE
+  // The large page that `from` falls in is made of small pages from now
+  // on: what is kept of it, when first touched, then takes only the small
+  // pages it uses, not the whole large page.
+  constexpr size_t kLargePage = size_t{2} << 20;
+  const size_t large = from & ~(kLargePage - 1);
+  if (large != from)
+    ::madvise(data_ + large, std::min(kLargePage, mapped_ - large), MADV_NOHUGEPAGE);
+#endif
   // A large page that is only partly given back is split first.
-  if (mapped_ != 0 && from < mapped_) ::madvise(data_ + from, mapped_ - from, MADV_DONTNEED);
+  ::madvise(data_ + from, mapped_ - from, MADV_DONTNEED);
 }
 
 void LargeBuffer::release() noexcept {

@@ -4,9 +4,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "temp_folder.h"
 
@@ -243,6 +249,24 @@ TEST_F(PlatformFiles, LongNames) {
   EXPECT_EQ(4u, file.size());
   EXPECT_EQ(std::vector<std::string>{"x.out"}, listFolder(path(deep)).names);
 }
+
+#ifdef __linux__
+// Memory given back before the bytes before it are touched: touching them
+// then takes their own pages, not the whole 2 MiB page they start.
+TEST(LargeBufferMemory, WhatIsGivenBackIsNeverTouched) {
+  constexpr size_t kKept = 100 << 10, kLargePage = 2 << 20;
+  platform::LargeBuffer buffer(2 * kLargePage);
+  buffer.releaseFrom(kKept);
+  std::memset(buffer.data(), 1, kKept);
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> resident(kLargePage / page);
+  ASSERT_EQ(0, mincore(buffer.data(), kLargePage, resident.data()));
+  size_t pages = 0;
+  for (const unsigned char r : resident) pages += r & 1;
+  EXPECT_LE(pages, kKept / page);
+  for (size_t i = 0; i < kKept; i += page) ASSERT_EQ(1, buffer.data()[i]);
+}
+#endif
 
 }  // namespace
 }  // namespace quorvet::platform
