@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <iterator>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -154,22 +156,28 @@ bool readRow(std::string_view line, float& outflow, float& local) {
   return true;
 }
 
-// The hydrograph blocks of the second half of a large file, read by a
-// thread of their own while the reader reads the first half. The thread
-// starts at the first block marker at the start of a line past the middle;
-// from there it reads every block that is whole and well formed, and stops
-// at anything else (a bad row, a block cut short, too many rows), which the
-// reader then meets for itself and reports as always. Its line numbers
-// count from its first line; the reader knows what to add.
+// The hydrograph blocks of the later parts of a large file, read by a
+// thread of their own while the reader reads from the front. The text after
+// the reader's place is cut into parts; the thread takes them from the back,
+// one after another, until the reader reaches the part it would take next,
+// so that the two meet wherever the faster of them puts it. A part starts at
+// the first block marker at the start of a line past its cut; from there
+// the thread reads every block that is whole and well formed up to the next
+// part, and stops at anything else (a bad row, a block cut short, too many
+// rows), which the reader then meets for itself and reports as always. Line
+// numbers count from the first line of each part; the reader knows what to
+// add.
 class BlocksAhead {
  public:
   explicit BlocksAhead(const LineReader& in) {
     const std::string_view text = in.text();
-    if (spareThreads() == 0 || text.size() - in.offset() < kSplitBytes) return;
+    const size_t bytes = text.size() - in.offset();
+    if (spareThreads() == 0 || bytes < kSplitBytes) return;
     reader_ = in;  // for the text and how it ends its lines
-    const size_t middle = in.offset() + (text.size() - in.offset()) / 2;
+    const size_t from = in.offset();
+    const size_t parts = std::clamp<size_t>(bytes / kPartBytes, 2, kMostParts);
     // Without a thread to be had, the reader reads every block.
-    thread_.start([this, middle] { readFrom(middle); });
+    thread_.start([this, from, bytes, parts] { readParts(from, bytes, parts); });
   }
   ~BlocksAhead() {
     stop_.store(true);
@@ -182,8 +190,17 @@ class BlocksAhead {
   /// they were read ahead; blocks are asked for in file order.
   BlockRows* at(size_t markerAt) {
     if (thread_.running()) {
-      if (markerAt < start_.load()) return nullptr;
+      {
+        // From here on the thread takes no part that starts before this.
+        std::lock_guard<std::mutex> lock(mutex_);
+        readerAt_ = markerAt;
+        if (markerAt < partsFrom_) return nullptr;
+      }
+      // The thread ends with the part it is reading.
       if (const std::exception_ptr failure = thread_.join()) std::rethrow_exception(failure);
+      for (auto part = parts_.rbegin(); part != parts_.rend(); ++part)
+        std::move(part->begin(), part->end(), std::back_inserter(blocks_));
+      parts_.clear();
     }
     while (next_ < blocks_.size() && blocks_[next_].markerAt < markerAt) ++next_;
     if (next_ == blocks_.size() || blocks_[next_].markerAt != markerAt) return nullptr;
@@ -191,23 +208,54 @@ class BlocksAhead {
   }
 
  private:
-  void readFrom(size_t middle) {
+  // Parts of this many bytes, and no more parts than this: the reader may
+  // wait for the thread to end the part it has reached.
+  static constexpr size_t kPartBytes = size_t{1} << 20;
+  static constexpr size_t kMostParts = 256;
+
+  void readParts(size_t from, size_t bytes, size_t parts) {
+    size_t end = reader_.text().size();  // where the part after this one starts
+    for (size_t part = parts - 1; part >= 1; --part) {
+      if (stop_.load(std::memory_order_relaxed)) return;
+      const size_t start = firstMarker(from + bytes / parts * part, end);
+      if (start == end) continue;  // no block starts here: the part before reads on
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (readerAt_ != SIZE_MAX && readerAt_ >= start) return;
+        partsFrom_ = start;
+      }
+      parts_.emplace_back();
+      readPart(start, end, parts_.back());
+      end = start;
+    }
+  }
+
+  // The start of the first line past `cut` and before `end` that holds a
+  // block marker; `end` when there is none.
+  size_t firstMarker(size_t cut, size_t end) const {
     const std::string_view text = reader_.text();
     std::string_view line;
-    for (size_t at = middle;;) {
+    for (size_t at = cut;;) {
       at = text.find("\n#", at);
-      if (at == std::string_view::npos || stop_.load(std::memory_order_relaxed)) return;
-      reader_ = reader_.startingAt(++at, 0);
-      if (reader_.next(line) && isMarker(line, kHydrographs)) break;
+      if (at == std::string_view::npos || ++at >= end) return end;
+      LineReader reader = reader_.startingAt(at, 0);
+      if (reader.next(line) && isMarker(line, kHydrographs)) return at;
     }
-    start_.store(reader_.lineOffset());
+  }
+
+  // The blocks from the marker at `start` up to `end`, in order.
+  void readPart(size_t start, size_t end, std::vector<BlockRows>& blocks) {
+    LineReader reader = reader_.startingAt(start, 0);
+    std::string_view line;
+    if (!reader.next(line)) return;  // the marker
     for (;;) {
       BlockRows block;
-      block.markerAt = reader_.lineOffset();
-      block.markerLine = reader_.lineNumber();
-      if (!reader_.next(line)) return;  // the column titles
+      block.markerAt = reader.lineOffset();
+      if (block.markerAt >= end) return;
+      block.markerLine = reader.lineNumber();
+      if (!reader.next(line)) return;  // the column titles
       for (;;) {
-        if (!reader_.next(line)) return;
+        if (!reader.next(line)) return;
         if (!line.empty() && line[0] == '#') break;
         if (block.outflows.size() >= static_cast<size_t>(kMaxValues)) return;
         float outflow = 0, local = 0;
@@ -217,18 +265,21 @@ class BlocksAhead {
         block.outflows.push_back(outflow);
         block.localFlows.push_back(local);
       }
-      block.end = reader_;
+      block.end = reader;
       block.endLine = line;
-      blocks_.push_back(std::move(block));
+      blocks.push_back(std::move(block));
       // The line that ended the block, or a later one, starts the next.
       while (!isMarker(line, kHydrographs))
-        if (stop_.load(std::memory_order_relaxed) || !reader_.next(line)) return;
+        if (stop_.load(std::memory_order_relaxed) || !reader.next(line)) return;
     }
   }
 
   LineReader reader_;
-  std::atomic<size_t> start_{SIZE_MAX};  // the first block's marker, once found
-  std::vector<BlockRows> blocks_;
+  std::mutex mutex_;
+  size_t readerAt_ = SIZE_MAX;   // the reader's last block marker asked for
+  size_t partsFrom_ = SIZE_MAX;  // the start of the last part the thread took
+  std::vector<std::vector<BlockRows>> parts_;  // from the back
+  std::vector<BlockRows> blocks_;              // in file order, once the thread ended
   size_t next_ = 0;
   std::atomic<bool> stop_{false};
   SpareThread thread_;

@@ -17,7 +17,7 @@ namespace {
 // whatever the size of the output.
 constexpr size_t kAhead = 4;
 // Below this many blocks, a second thread costs more than it saves.
-constexpr size_t kBlocksWorthSharing = 32;
+constexpr size_t kBlocksWorthSharing = 8;
 
 class SharedBlocks {
  public:
