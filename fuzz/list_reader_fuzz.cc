@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fuzz_targets.h"
 #include "support/list_reader.h"
@@ -132,16 +133,25 @@ void listReader(const uint8_t* data, size_t size) {
   // A line split at once gives the items a ListReader reads, and no more.
   PlainNumberLine plain;
   if (plain.take(text)) {
+    // Each item picked alone, then all of them at once.
     ListReader list(text);
     int count = 0;
+    std::vector<int> every;
+    std::vector<std::string_view> alone;
     for (float listed = 0; list.readReal(listed); ++count) {
       float value = 0;
-      if (!plain.hasItems(count + 1) || !plain.value(count, value)) std::abort();
-      const std::string_view item = plain.item(count);
+      std::string_view item;
+      if (!plain.pick({&count, 1}, {&item, 1}) || !PlainNumberLine::value(item, value))
+        std::abort();
       if (item.data() + item.size() != text.data() + list.position()) std::abort();
       if (std::memcmp(&listed, &value, sizeof value) != 0) std::abort();
+      every.push_back(count);
+      alone.push_back(item);
     }
-    if (plain.hasItems(count + 1)) std::abort();
+    std::string_view past;
+    if (plain.pick({&count, 1}, {&past, 1})) std::abort();
+    std::vector<std::string_view> together(every.size());
+    if (!plain.pick(every, together) || together != alone) std::abort();
   }
   ListReader items(text);
   std::string item;

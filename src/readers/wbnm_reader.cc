@@ -141,9 +141,11 @@ struct BlockRows {
 // item by item, with the same outcome.
 bool readRow(std::string_view line, float& outflow, float& local) {
   float pervious = 0, impervious = 0;
+  static constexpr int kKept[] = {5, 6, 8};  // the last also proves the nine are there
   PlainNumberLine plain;
-  if (plain.take(line) && plain.hasItems(9) && plain.value(5, pervious) &&
-      plain.value(6, impervious) && plain.value(8, outflow)) {
+  std::string_view kept[3];
+  if (plain.take(line) && plain.pick(kKept, kept) && PlainNumberLine::value(kept[0], pervious) &&
+      PlainNumberLine::value(kept[1], impervious) && PlainNumberLine::value(kept[2], outflow)) {
     local = pervious + impervious;
     return true;
   }

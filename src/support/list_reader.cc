@@ -135,45 +135,43 @@ const char* quickReal(const char* from, const char* end, float& value) {
 bool parseReal(std::string_view token, float& value) { return parseRealT(token, value); }
 bool parseReal(std::string_view token, double& value) { return parseRealT(token, value); }
 
-namespace {
-
-// The `k`th set bit (from 0) of the 128 bits of `words`, lowest first; 128
-// when there are not that many.
-int setBitAt(const uint64_t (&words)[2], int k) {
-  uint64_t low = words[0], high = words[1];
-  for (; k > 0 && low != 0; --k) low &= low - 1;
-  if (low != 0) return std::countr_zero(low);
-  for (; k > 0 && high != 0; --k) high &= high - 1;
-  return high != 0 ? 64 + std::countr_zero(high) : 128;
+bool PlainNumberLine::pick(std::span<const int> wanted,
+                           std::span<std::string_view> picked) const {
+  // The start bits are taken away one by one up to each item wanted; the
+  // item ends at the first blank after its start, which there is, past the
+  // line if not in it.
+  uint64_t low = starts_[0], high = starts_[1];
+  int item = 0;
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    for (; item < wanted[i]; ++item) {
+      if (low != 0)
+        low &= low - 1;
+      else
+        high &= high - 1;
+    }
+    int start, end;
+    if (low != 0) {
+      start = std::countr_zero(low);
+      const uint64_t after = blanks_[0] >> start;
+      end = after != 0 ? start + std::countr_zero(after) : 64 + std::countr_zero(blanks_[1]);
+    } else if (high != 0) {
+      start = 64 + std::countr_zero(high);
+      end = start + std::countr_zero(blanks_[1] >> (start - 64));
+    } else {
+      return false;
+    }
+    picked[i] = std::string_view(line_.data() + start, static_cast<size_t>(end - start));
+  }
+  return true;
 }
 
-}  // namespace
-
-bool PlainNumberLine::hasItems(int count) const {
-  return count <= 0 || setBitAt(starts_, count - 1) < 128;
-}
-
-std::string_view PlainNumberLine::item(int k) const {
-  const int start = setBitAt(starts_, k);
-  // The first blank after the start; there is one, past the line if not in it.
-  int end;
-  if (start >= 64)
-    end = start + std::countr_zero(blanks_[1] >> (start - 64));
-  else if (const uint64_t low = blanks_[0] >> start; low != 0)
-    end = start + std::countr_zero(low);
-  else
-    end = 64 + std::countr_zero(blanks_[1]);
-  return line_.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
-}
-
-bool PlainNumberLine::value(int k, float& value) const {
+bool PlainNumberLine::value(std::string_view item, float& value) {
   // Digits and a point: fast_float's own fixed form, with nothing to
   // respell and no sign to add, read here without the general path.
-  const std::string_view text = item(k);
-  const char* const end = text.data() + text.size();
+  const char* const end = item.data() + item.size();
   float read;
   const auto [after, error] =
-      fast_float::from_chars(text.data(), end, read, fast_float::chars_format::fixed);
+      fast_float::from_chars(item.data(), end, read, fast_float::chars_format::fixed);
   if (error != std::errc() || after != end) return false;
   value = read;
   return true;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -61,12 +62,12 @@ class PlainNumberLine {
   /// False for any other line, and for one of more than 127 bytes: a
   /// ListReader reads those.
   bool take(std::string_view line);
-  /// True when the line taken has at least `count` items.
-  bool hasItems(int count) const;
-  /// Item `k`, counted from 0; needs hasItems(k + 1).
-  std::string_view item(int k) const;
-  /// The value of item `k` as a ListReader reads it (the same bits).
-  bool value(int k, float& value) const;
+  /// Items `wanted[0]` < `wanted[1]` < ... (counted from 0) of the line
+  /// taken, into `picked`; false when the line has no item `wanted.back()`.
+  bool pick(std::span<const int> wanted, std::span<std::string_view> picked) const;
+  /// The value of an item of such a line as a ListReader reads it (the
+  /// same bits).
+  static bool value(std::string_view item, float& value);
 
  private:
   std::string_view line_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <numeric>
 #include <vector>
 
 namespace quorvet {
@@ -100,17 +101,19 @@ TEST(ListReader, LinesOfPlainNumbersAreSplitAtOnce) {
       {"", 1, false},
   };
   for (const auto& c : cases) {
+    // Every item up to the last one wanted, picked at once.
+    std::vector<int> wanted(c.wanted);
+    std::iota(wanted.begin(), wanted.end(), 0);
+    std::vector<std::string_view> items(c.wanted);
     PlainNumberLine plain;
-    ASSERT_EQ(c.split, plain.take(c.line) && plain.hasItems(static_cast<int>(c.wanted)))
-        << "\"" << c.line << "\"";
+    ASSERT_EQ(c.split, plain.take(c.line) && plain.pick(wanted, items)) << "\"" << c.line << "\"";
     if (!c.split) continue;
     ListReader list(c.line);
-    for (int k = 0; k < static_cast<int>(c.wanted); ++k) {
-      const std::string_view item = plain.item(k);
+    for (const std::string_view item : items) {
       float listed = 0, split = 0;
       ASSERT_TRUE(list.readReal(listed));
       EXPECT_EQ(item.data() + item.size(), c.line.data() + list.position()) << c.line;
-      ASSERT_TRUE(plain.value(k, split));
+      ASSERT_TRUE(PlainNumberLine::value(item, split));
       EXPECT_EQ(listed, split) << c.line;
     }
   }
