@@ -278,8 +278,8 @@ class BlocksAhead {
 
   LineReader reader_;
   std::mutex mutex_;
-  size_t readerAt_ = SIZE_MAX;   // the reader's last block marker asked for
-  size_t partsFrom_ = SIZE_MAX;  // the start of the last part the thread took
+  size_t readerAt_ = SIZE_MAX;                 // the reader's last block marker asked for
+  size_t partsFrom_ = SIZE_MAX;                // the start of the last part the thread took
   std::vector<std::vector<BlockRows>> parts_;  // from the back
   std::vector<BlockRows> blocks_;              // in file order, once the thread ended
   size_t next_ = 0;

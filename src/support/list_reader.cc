@@ -135,8 +135,7 @@ const char* quickReal(const char* from, const char* end, float& value) {
 bool parseReal(std::string_view token, float& value) { return parseRealT(token, value); }
 bool parseReal(std::string_view token, double& value) { return parseRealT(token, value); }
 
-bool PlainNumberLine::pick(std::span<const int> wanted,
-                           std::span<std::string_view> picked) const {
+bool PlainNumberLine::pick(std::span<const int> wanted, std::span<std::string_view> picked) const {
   // The start bits are taken away one by one up to each item wanted; the
   // item ends at the first blank after its start, which there is, past the
   // line if not in it.

@@ -4,9 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <numeric>
 #include <random>
 #include <string>
-#include <numeric>
 #include <vector>
 
 namespace quorvet {
