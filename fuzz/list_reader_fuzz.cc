@@ -153,6 +153,25 @@ void listReader(const uint8_t* data, size_t size) {
     std::vector<std::string_view> together(every.size());
     if (!plain.pick(every, together) || together != alone) std::abort();
   }
+  // A second line taken by the same PlainNumberLine is picked as by a new
+  // one, whether it is laid out as the first or not.
+  if (const size_t lineEnd = text.find('\n'); lineEnd != std::string_view::npos) {
+    const std::string_view first = text.substr(0, lineEnd);
+    std::string_view second = text.substr(lineEnd + 1);
+    second = second.substr(0, second.find('\n'));
+    const int wanted[] = {1, 3};
+    std::string_view fromKept[2], fromFresh[2];
+    PlainNumberLine kept, fresh;
+    if (kept.take(first)) kept.pick(wanted, fromKept);
+    if (kept.take(second) != fresh.take(second)) std::abort();
+    if (fresh.take(second)) {
+      const bool found = fresh.pick(wanted, fromFresh);
+      if (kept.pick(wanted, fromKept) != found) std::abort();
+      if (found && (fromKept[0].data() != fromFresh[0].data() || fromKept[0] != fromFresh[0] ||
+                    fromKept[1].data() != fromFresh[1].data() || fromKept[1] != fromFresh[1]))
+        std::abort();
+    }
+  }
   ListReader items(text);
   std::string item;
   for (int i = 0; i < 64 && items.readItem(item); ++i) {

@@ -138,11 +138,11 @@ struct BlockRows {
 // the pervious and impervious flows (sixth and seventh) and the outflow
 // (ninth); the rest are only checked. False when one is not a number.
 // The usual row, plain numbers only, is split at once; any other is read
-// item by item, with the same outcome.
-bool readRow(std::string_view line, float& outflow, float& local) {
+// item by item, with the same outcome. `plain` is kept from row to row
+// (rows are laid out alike).
+bool readRow(std::string_view line, PlainNumberLine& plain, float& outflow, float& local) {
   float pervious = 0, impervious = 0;
   static constexpr int kKept[] = {5, 6, 8};  // the last also proves the nine are there
-  PlainNumberLine plain;
   std::string_view kept[3];
   if (plain.take(line) && plain.pick(kKept, kept) && PlainNumberLine::value(kept[0], pervious) &&
       PlainNumberLine::value(kept[1], impervious) && PlainNumberLine::value(kept[2], outflow)) {
@@ -249,6 +249,7 @@ class BlocksAhead {
   void readPart(size_t start, size_t end, std::vector<BlockRows>& blocks) {
     LineReader reader = reader_.startingAt(start, 0);
     std::string_view line;
+    PlainNumberLine plain;
     if (!reader.next(line)) return;  // the marker
     for (;;) {
       BlockRows block;
@@ -261,7 +262,7 @@ class BlocksAhead {
         if (!line.empty() && line[0] == '#') break;
         if (block.outflows.size() >= static_cast<size_t>(kMaxValues)) return;
         float outflow = 0, local = 0;
-        if (!readRow(line, outflow, local)) return;
+        if (!readRow(line, plain, outflow, local)) return;
         if (block.outflows.empty()) block.firstRow = line;
         block.lastRow = line;
         block.outflows.push_back(outflow);
@@ -422,6 +423,7 @@ class WbnmReader {
     if (!in_.next(line)) return false;  // the column titles
     // The times are read again from the first and last rows.
     std::string_view lastRow;
+    PlainNumberLine plain;
     for (;;) {
       if (!in_.next(line)) {
         setTimes(s, lastRow);
@@ -432,7 +434,7 @@ class WbnmReader {
         throw ConversionError(
             "ERROR - Exceeded maximum number of 10000 points in a WBNM time-series.");
       float outflow = 0, local = 0;
-      if (!readRow(line, outflow, local)) failAtLine(in_.lineNumber());
+      if (!readRow(line, plain, outflow, local)) failAtLine(in_.lineNumber());
       if (s.valueCount == 0) firstRow_ = line;
       lastRow = line;
       ++s.valueCount;

@@ -11,7 +11,7 @@ namespace {
 constexpr size_t kCrWindow = 64 * 1024;
 }  // namespace
 
-size_t LineReader::crBetween(size_t from, size_t to) {
+size_t LineReader::crBetweenLookingOn(size_t from, size_t to) {
   if (from < crFrom_ || from > crChecked_) {
     crFrom_ = crChecked_ = from;
     crAt_ = std::string_view::npos;

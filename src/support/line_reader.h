@@ -62,7 +62,13 @@ class LineReader {
     crAt_ = std::string_view::npos;
   }
   /// The first CR in [from, to), or npos.
-  size_t crBetween(size_t from, size_t to);
+  size_t crBetween(size_t from, size_t to) {
+    // Nearly always: a line inside the window already looked through.
+    if (crAt_ == std::string_view::npos && from >= crFrom_ && to <= crChecked_)
+      return std::string_view::npos;
+    return crBetweenLookingOn(from, to);
+  }
+  size_t crBetweenLookingOn(size_t from, size_t to);
 };
 
 }  // namespace quorvet

@@ -135,7 +135,34 @@ const char* quickReal(const char* from, const char* end, float& value) {
 bool parseReal(std::string_view token, float& value) { return parseRealT(token, value); }
 bool parseReal(std::string_view token, double& value) { return parseRealT(token, value); }
 
-bool PlainNumberLine::pick(std::span<const int> wanted, std::span<std::string_view> picked) const {
+bool PlainNumberLine::pick(std::span<const int> wanted, std::span<std::string_view> picked) {
+  const bool remembered = wanted.size() <= kRemembered;
+  if (remembered && last_.valid && last_.blanks[0] == blanks_[0] && last_.blanks[1] == blanks_[1] &&
+      last_.count == wanted.size() && std::equal(wanted.begin(), wanted.end(), last_.wanted)) {
+    if (!last_.found) return false;
+    for (size_t i = 0; i < wanted.size(); ++i)
+      picked[i] = std::string_view(line_.data() + last_.start[i], last_.length[i]);
+    return true;
+  }
+  const bool found = pickAfresh(wanted, picked);
+  if (remembered) {
+    last_.valid = true;
+    last_.found = found;
+    last_.blanks[0] = blanks_[0];
+    last_.blanks[1] = blanks_[1];
+    last_.count = wanted.size();
+    std::copy(wanted.begin(), wanted.end(), last_.wanted);
+    for (size_t i = 0; found && i < wanted.size(); ++i) {
+      // A line is at most 127 bytes.
+      last_.start[i] = static_cast<uint8_t>(picked[i].data() - line_.data());
+      last_.length[i] = static_cast<uint8_t>(picked[i].size());
+    }
+  }
+  return found;
+}
+
+bool PlainNumberLine::pickAfresh(std::span<const int> wanted,
+                                 std::span<std::string_view> picked) const {
   // The start bits are taken away one by one up to each item wanted; the
   // item ends at the first blank after its start, which there is, past the
   // line if not in it.

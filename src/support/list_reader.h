@@ -64,17 +64,32 @@ class PlainNumberLine {
   bool take(std::string_view line);
   /// Items `wanted[0]` < `wanted[1]` < ... (counted from 0) of the line
   /// taken, into `picked`; false when the line has no item `wanted.back()`.
-  bool pick(std::span<const int> wanted, std::span<std::string_view> picked) const;
+  /// The rows of a table are laid out alike: a line with its blanks where
+  /// the last one had them gets the places found for that one again.
+  bool pick(std::span<const int> wanted, std::span<std::string_view> picked);
   /// The value of an item of such a line as a ListReader reads it (the
   /// same bits).
   static bool value(std::string_view item, float& value);
 
  private:
+  bool pickAfresh(std::span<const int> wanted, std::span<std::string_view> picked) const;
+
   std::string_view line_;
   // One bit per byte, the first byte lowest, in two words: where items
   // start, and the blanks (every byte past the line counts as one).
   uint64_t starts_[2] = {};
   uint64_t blanks_[2] = {};
+  // What the last pick of at most kRemembered items found, and for which
+  // blanks.
+  static constexpr size_t kRemembered = 4;
+  struct Picked {
+    bool valid = false;
+    bool found = false;
+    uint64_t blanks[2] = {};
+    size_t count = 0;
+    int wanted[kRemembered] = {};
+    uint8_t start[kRemembered] = {}, length[kRemembered] = {};
+  } last_;
 };
 
 /// Parses one whole token as an integer / real with the rules above.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numeric>
@@ -115,6 +116,32 @@ TEST(ListReader, LinesOfPlainNumbersAreSplitAtOnce) {
       EXPECT_EQ(item.data() + item.size(), c.line.data() + list.position()) << c.line;
       ASSERT_TRUE(PlainNumberLine::value(item, split));
       EXPECT_EQ(listed, split) << c.line;
+    }
+  }
+}
+
+// Rows laid out alike are picked from the places found for the row before;
+// a row laid out otherwise is looked at afresh.
+TEST(ListReader, RowsLaidOutAlikeArePickedAlike) {
+  const std::string lines[] = {
+      "  1.0  2.0  3.0  4.0",   "  5.5  6.5  7.5  8.5",  // alike
+      " 10.0  2.0  3.0  4.0",                            // the first item wider
+      "  1.0 22.0  3.0",        "  1.0 22.0  3.0",       // too few items, twice
+      "  9.0 21.0  3.5  4.0 5",
+  };
+  const int wanted[] = {1, 3};
+  PlainNumberLine kept;
+  for (const std::string& line : lines) {
+    PlainNumberLine fresh;
+    std::string_view fromKept[2], fromFresh[2];
+    ASSERT_TRUE(kept.take(line) && fresh.take(line));
+    const bool found = fresh.pick(wanted, fromFresh);
+    ASSERT_EQ(found, kept.pick(wanted, fromKept)) << line;
+    EXPECT_EQ(found, std::count(line.begin(), line.end(), '.') >= 4) << line;
+    if (!found) continue;
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(fromFresh[i].data(), fromKept[i].data()) << line;
+      EXPECT_EQ(fromFresh[i], fromKept[i]) << line;
     }
   }
 }
