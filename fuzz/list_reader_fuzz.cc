@@ -155,9 +155,10 @@ void listReader(const uint8_t* data, size_t size) {
   }
   // A second line taken by the same PlainNumberLine is picked as by a new
   // one, whether it is laid out as the first or not.
-  if (const size_t lineEnd = text.find('\n'); lineEnd != std::string_view::npos) {
-    const std::string_view first = text.substr(0, lineEnd);
-    std::string_view second = text.substr(lineEnd + 1);
+  const std::string_view lines = text;
+  if (const size_t lineEnd = lines.find('\n'); lineEnd != std::string_view::npos) {
+    const std::string_view first = lines.substr(0, lineEnd);
+    std::string_view second = lines.substr(lineEnd + 1);
     second = second.substr(0, second.find('\n'));
     const int wanted[] = {1, 3};
     std::string_view fromKept[2], fromFresh[2];
