@@ -171,10 +171,15 @@ bool readRow(std::string_view line, PlainNumberLine& plain, float& outflow, floa
 // add.
 class BlocksAhead {
  public:
+  /// True when the blocks after `in` are worth a thread of their own.
+  static bool worthIt(const LineReader& in) {
+    return spareThreads() > 0 && in.text().size() - in.offset() >= kSplitBytes;
+  }
+
   explicit BlocksAhead(const LineReader& in) {
     const std::string_view text = in.text();
     const size_t bytes = text.size() - in.offset();
-    if (spareThreads() == 0 || bytes < kSplitBytes) return;
+    if (!worthIt(in)) return;
     reader_ = in;  // for the text and how it ends its lines
     const size_t from = in.offset();
     const size_t parts = std::clamp<size_t>(bytes / kPartBytes, 2, kMostParts);
@@ -299,7 +304,10 @@ class WbnmReader {
     if (oneRun ? !skipToRun() : !skipTo(kHydrographs)) return;
     // A whole storm of a large file is read in two halves at once.
     std::optional<BlocksAhead> ahead;
-    if (!oneRun) ahead.emplace(in_);
+    if (!oneRun && BlocksAhead::worthIt(in_)) {
+      context_.store.releaseKeptColumns();
+      ahead.emplace(in_);
+    }
     ahead_ = ahead ? &*ahead : nullptr;
     std::string_view line;
     while (in_.next(line)) {

@@ -15,4 +15,13 @@ Series& SeriesStore::append() {
   return s;
 }
 
+void SeriesStore::releaseKeptColumns() {
+  for (size_t i = static_cast<size_t>(count_); i < series_.size(); ++i) {
+    Series& s = series_[i];
+    FlowColumn().swap(s.values);
+    FlowColumn().swap(s.localValues);
+    FlowColumn().swap(s.hourTimes);
+  }
+}
+
 }  // namespace quorvet

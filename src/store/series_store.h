@@ -62,6 +62,12 @@ class SeriesStore {
     rowStep = 0;
   }
 
+  /// Gives back the columns kept from earlier events for the series not
+  /// yet appended in this one. For a reader whose second thread makes
+  /// columns of its own: it then takes these, and the file before's are
+  /// not held beside them.
+  void releaseKeptColumns();
+
   /// Times of the rows of a file whose series share one time column (XP,
   /// URBS), in minutes once the reader is done; empty for other files.
   FlowColumn sharedTimes;
