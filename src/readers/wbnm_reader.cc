@@ -305,7 +305,8 @@ class WbnmReader {
     // A whole storm of a large file is read in two halves at once.
     std::optional<BlocksAhead> ahead;
     if (!oneRun && BlocksAhead::worthIt(in_)) {
-      context_.store.releaseKeptColumns();
+      // The second thread reads about the later half of the blocks.
+      context_.store.releaseKeptColumns(context_.store.keptSeries() / 2 + 1);
       ahead.emplace(in_);
     }
     ahead_ = ahead ? &*ahead : nullptr;

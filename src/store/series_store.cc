@@ -1,5 +1,7 @@
 #include "store/series_store.h"
 
+#include <algorithm>
+
 namespace quorvet {
 
 Series& SeriesStore::append() {
@@ -15,8 +17,8 @@ Series& SeriesStore::append() {
   return s;
 }
 
-void SeriesStore::releaseKeptColumns() {
-  for (size_t i = static_cast<size_t>(count_); i < series_.size(); ++i) {
+void SeriesStore::releaseKeptColumns(int from) {
+  for (size_t i = static_cast<size_t>(std::max({count_, from - 1, 0})); i < series_.size(); ++i) {
     Series& s = series_[i];
     FlowColumn().swap(s.values);
     FlowColumn().swap(s.localValues);

@@ -62,11 +62,15 @@ class SeriesStore {
     rowStep = 0;
   }
 
-  /// Gives back the columns kept from earlier events for the series not
-  /// yet appended in this one. For a reader whose second thread makes
-  /// columns of its own: it then takes these, and the file before's are
-  /// not held beside them.
-  void releaseKeptColumns();
+  /// The series of earlier events whose columns may be kept: as many as
+  /// the largest event had.
+  int keptSeries() const { return static_cast<int>(series_.size()); }
+  /// Gives back the columns kept from earlier events for series `from`
+  /// (counted from 1) on, of those not yet appended in this one. For a
+  /// reader whose second thread makes columns of its own for the later
+  /// series: it then takes these, and the file before's are not held
+  /// beside them.
+  void releaseKeptColumns(int from);
 
   /// Times of the rows of a file whose series share one time column (XP,
   /// URBS), in minutes once the reader is done; empty for other files.
