@@ -177,9 +177,8 @@ class BlocksAhead {
   }
 
   explicit BlocksAhead(const LineReader& in) {
-    const std::string_view text = in.text();
-    const size_t bytes = text.size() - in.offset();
     if (!worthIt(in)) return;
+    const size_t bytes = in.text().size() - in.offset();
     reader_ = in;  // for the text and how it ends its lines
     const size_t from = in.offset();
     const size_t parts = std::clamp<size_t>(bytes / kPartBytes, 2, kMostParts);
@@ -302,7 +301,7 @@ class WbnmReader {
     const bool oneRun = !event_.runTag.empty();
     if (event_.startsStorm && !skipTo(stormMarker(event_.storm))) return;
     if (oneRun ? !skipToRun() : !skipTo(kHydrographs)) return;
-    // A whole storm of a large file is read in two halves at once.
+    // A whole storm of a large file is read from both ends at once.
     std::optional<BlocksAhead> ahead;
     if (!oneRun && BlocksAhead::worthIt(in_)) {
       // The second thread reads about the later half of the blocks.

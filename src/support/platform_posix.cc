@@ -31,6 +31,10 @@ FileIdentity identityOfStat(const struct stat& st) {
   return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true};
 }
 
+#ifdef MADV_HUGEPAGE
+constexpr size_t kLargePage = size_t{2} << 20;
+#endif
+
 }  // namespace
 
 PathInfo pathInfo(const std::string& path) {
@@ -160,7 +164,6 @@ File createNewBeside(std::string& nameTemplate, const std::string& model) {
 
 LargeBuffer::LargeBuffer(size_t size) : size_(size) {
 #ifdef MADV_HUGEPAGE
-  constexpr size_t kLargePage = size_t{2} << 20;
   if (size >= kLargePage) {
     // Large pages must start at a 2 MiB boundary: a page more is mapped
     // and the unaligned ends are given back.
@@ -189,11 +192,10 @@ void LargeBuffer::releaseFrom(size_t offset) noexcept {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const size_t from = (offset + page - 1) / page * page;
   if (mapped_ == 0 || from >= mapped_) return;
-#ifdef MADV_NOHUGEPAGE
+#if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
   // The large page that `from` falls in is made of small pages from now
   // on: what is kept of it, when first touched, then takes only the small
   // pages it uses, not the whole large page.
-  constexpr size_t kLargePage = size_t{2} << 20;
   const size_t large = from & ~(kLargePage - 1);
   if (large != from)
     ::madvise(data_ + large, std::min(kLargePage, mapped_ - large), MADV_NOHUGEPAGE);
