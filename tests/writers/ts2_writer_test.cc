@@ -4,7 +4,7 @@
 
 #include "store/series_store.h"
 #include "support/platform.h"
-#include "support/units.h"
+#include "support/output_file.h"
 #include "test_support.h"
 
 namespace quorvet::testing {
