@@ -14,7 +14,6 @@
 
 #include "fuzz_targets.h"
 #include "support/list_reader.h"
-#include "support/number_text.h"
 
 namespace quorvet::fuzzing {
 

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+#include "support/text.h"
+
 #if defined(__SSE2__) && defined(__SIZEOF_INT128__)
 #include <emmintrin.h>
 #define QUORVET_PLAIN_ROWS 1
@@ -460,6 +462,40 @@ bool parseFixedField(std::string_view field, int& value) {
     return true;
   }
   return parseInt(packed, value);
+}
+
+int countNumbers(std::string_view line) {
+  line = rtrim(line);
+  int count = 0;
+  bool inNumber = false, afterComma = false;
+  for (char c : line) {
+    if ((c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == 'E') {
+      if (!inNumber) {
+        ++count;
+        inNumber = true;
+        afterComma = false;
+      }
+    } else if (c == '!' || c == '#') {
+      return count;
+    } else if (c == ' ' || c == '\t') {
+      if (!afterComma) inNumber = false;
+    } else if (c == ',') {
+      if (!inNumber && afterComma) ++count;
+      inNumber = false;
+      afterComma = true;
+    } else {
+      return -count;
+    }
+  }
+  return count;
+}
+
+bool leadingInt(std::string_view text, int& value) {
+  ListReader reader(text);
+  int v = 0;
+  if (!reader.readInt(v)) return false;
+  value = v;
+  return true;
 }
 
 }  // namespace quorvet

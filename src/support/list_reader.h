@@ -47,6 +47,14 @@ class ListReader {
   bool first_ = true;
 };
 
+/// Count of number tokens on a line; negative (minus the count so far) when
+/// the line holds other text. "!" and "#" start a comment.
+int countNumbers(std::string_view line);
+
+/// True when the first free-form item of `text` is an integer; `value` then
+/// holds it, else it is left unchanged.
+bool leadingInt(std::string_view text, int& value);
+
 /// Reads a plain number (sign, digits, point, exponent) from the start of
 /// [from, end) when that is quick and exact; returns the end of the number,
 /// or null, and then parseReal on the whole token gives the answer.
