@@ -5,9 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "support/list_reader.h"
-#include "support/text.h"
-
 namespace quorvet {
 
 std::string intText(long long value) { return std::to_string(value); }
@@ -54,40 +51,6 @@ void appendDecimal(std::string& out, double value, int decimals) {
   const char* p = buf;
   if (*p == '-' && std::all_of(buf + 1, end.ptr, [](char c) { return c == '0' || c == '.'; })) ++p;
   out.append(p, static_cast<size_t>(end.ptr - p));
-}
-
-int countNumbers(std::string_view line) {
-  line = rtrim(line);
-  int count = 0;
-  bool inNumber = false, afterComma = false;
-  for (char c : line) {
-    if ((c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == 'E') {
-      if (!inNumber) {
-        ++count;
-        inNumber = true;
-        afterComma = false;
-      }
-    } else if (c == '!' || c == '#') {
-      return count;
-    } else if (c == ' ' || c == '\t') {
-      if (!afterComma) inNumber = false;
-    } else if (c == ',') {
-      if (!inNumber && afterComma) ++count;
-      inNumber = false;
-      afterComma = true;
-    } else {
-      return -count;
-    }
-  }
-  return count;
-}
-
-bool leadingInt(std::string_view text, int& value) {
-  ListReader reader(text);
-  int v = 0;
-  if (!reader.readInt(v)) return false;
-  value = v;
-  return true;
 }
 
 }  // namespace quorvet

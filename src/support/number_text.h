@@ -1,8 +1,7 @@
-// Numbers as short texts for messages and names, and number tests of lines.
+// Numbers as short texts for messages and names.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace quorvet {
 
@@ -21,13 +20,5 @@ std::string realText(float value);
 /// value that rounds to zero: (12.5, 3) -> "12.500", (-3, 0) -> "-3",
 /// (-0.0001, 3) -> "0.000"; "?" where it does not fit 400 characters.
 void appendDecimal(std::string& out, double value, int decimals);
-
-/// Count of number tokens on a line; negative (minus the count so far) when
-/// the line holds other text. "!" and "#" start a comment.
-int countNumbers(std::string_view line);
-
-/// True when the first free-form item of `text` is an integer; `value` then
-/// holds it, else it is left unchanged.
-bool leadingInt(std::string_view text, int& value);
 
 }  // namespace quorvet
