@@ -201,6 +201,11 @@ class LargeBuffer {
 /// delete the file meanwhile, as on POSIX.
 File openForReading(const std::string& path);
 
+/// Up to the first `count` bytes of the regular file at `path` (the whole
+/// file when it is shorter): enough to tell what wrote it. Empty when the
+/// file cannot be opened or read.
+std::string readFileStart(const std::string& path, size_t count);
+
 /// Creates `path`, or empties it, for writing in binary mode. A folder in
 /// the way gives EISDIR on both systems.
 File createForWriting(const std::string& path);

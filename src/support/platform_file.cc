@@ -1,4 +1,5 @@
-// The members of File that are the same on every system.
+// What is the same on every system: the members of File and LargeBuffer that
+// only move them, and what is built on the file calls alone.
 #include <utility>
 
 #include "support/platform.h"
@@ -36,6 +37,13 @@ LargeBuffer& LargeBuffer::operator=(LargeBuffer&& other) noexcept {
     mapped_ = std::exchange(other.mapped_, 0);
   }
   return *this;
+}
+
+std::string readFileStart(const std::string& path, size_t count) {
+  File file = openForReading(path);
+  std::string bytes(file.isOpen() ? count : 0, '\0');
+  bytes.resize(file.readAt(0, bytes.data(), bytes.size()));
+  return bytes;
 }
 
 }  // namespace quorvet::platform
