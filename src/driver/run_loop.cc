@@ -63,11 +63,18 @@ void noteTableWritten(Run& run, const std::string& path, const std::string& outp
 
 namespace {
 
+// The first bytes of the file at `path`: enough to tell what wrote it.
+std::string firstBytes(const std::string& path) {
+  platform::File file = platform::openForReading(path);
+  std::string bytes(file.isOpen() ? kFirstBytesLookedAt : 0, '\0');
+  bytes.resize(file.readAt(0, bytes.data(), bytes.size()));
+  return bytes;
+}
+
 // A file that gave no hydrograph was most often read with the wrong input
 // switch: say so, and which switch its first lines point to.
 void warnNoHydrographs(Run& run, const std::string& path, const std::string& matched) {
-  const std::string hint =
-      wrongSwitchHint(run.options.input, platform::readFileStart(path, kFirstBytesLookedAt));
+  const std::string hint = wrongSwitchHint(run.options.input, firstBytes(path));
   run.console.newline();
   run.console.warn("WARNING - No hydrographs were found in " + std::string(rtrim(matched)) + ".\n" +
                    hint);

@@ -6,7 +6,7 @@
 //  - Rules (paths, wildcards, name order, line ends, the Windows command
 //    line) are pure and take the operating system as a parameter, so that
 //    both sets of rules are tested on every machine. The parameter defaults
-//    to the one the program was built for.
+//    to the one the program was built for. They sit in platform_rules.cc.
 //  - System calls (opening, reading, writing, file identity, listing a
 //    folder, the console) act on the machine the program runs on; the POSIX
 //    and Windows versions sit in platform_posix.cc and platform_windows.cc.
@@ -200,11 +200,6 @@ class LargeBuffer {
 /// is read, so nothing can stall on it. Others may read, write, rename or
 /// delete the file meanwhile, as on POSIX.
 File openForReading(const std::string& path);
-
-/// Up to the first `count` bytes of the regular file at `path` (the whole
-/// file when it is shorter): enough to tell what wrote it. Empty when the
-/// file cannot be opened or read.
-std::string readFileStart(const std::string& path, size_t count);
 
 /// Creates `path`, or empties it, for writing in binary mode. A folder in
 /// the way gives EISDIR on both systems.

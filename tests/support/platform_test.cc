@@ -186,14 +186,6 @@ TEST_F(PlatformFiles, RefusesWhatIsNotAFile) {
   EXPECT_EQ(5u, five.size);
 }
 
-TEST_F(PlatformFiles, ReadsTheStartOfAFile) {
-  dir.write("ten", "0123456789");
-  EXPECT_EQ("0123", readFileStart(path("ten"), 4));
-  EXPECT_EQ("0123456789", readFileStart(path("ten"), 64));
-  EXPECT_EQ("", readFileStart(path("absent"), 64));
-  EXPECT_EQ("", readFileStart(dir.path(), 64));
-}
-
 TEST_F(PlatformFiles, WritesReplacesAndRemoves) {
   File out = createForWriting(path("out.tmp"));
   ASSERT_TRUE(out.isOpen()) << out.error();

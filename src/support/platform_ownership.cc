@@ -1,5 +1,4 @@
-// What is the same on every system: the members of File and LargeBuffer that
-// only move them, and what is built on the file calls alone.
+// Moving and freeing a File or a LargeBuffer: the same on every system.
 #include <utility>
 
 #include "support/platform.h"
@@ -37,13 +36,6 @@ LargeBuffer& LargeBuffer::operator=(LargeBuffer&& other) noexcept {
     mapped_ = std::exchange(other.mapped_, 0);
   }
   return *this;
-}
-
-std::string readFileStart(const std::string& path, size_t count) {
-  File file = openForReading(path);
-  std::string bytes(file.isOpen() ? count : 0, '\0');
-  bytes.resize(file.readAt(0, bytes.data(), bytes.size()));
-  return bytes;
 }
 
 }  // namespace quorvet::platform
