@@ -10,7 +10,6 @@
 #include "readers/urbs_reader.h"
 #include "readers/wbnm_reader.h"
 #include "readers/xp_reader.h"
-#include "support/column_memory.h"
 #include "writers/csv_writer.h"
 #include "writers/ts1_writer.h"
 #include "writers/ts2_writer.h"
@@ -140,7 +139,7 @@ void convertEvent(Run& run, const EventInput& input, int event, OutputFile& main
   const AxisOptions options = axisOptions(run.options);
   const TimeAxis axis = buildTimeAxis(run.store, options, run.console, run.inputName);
   placeSeries(run.store, axis, options);
-  releaseUnusedColumnMemory();  // lowers the peak, which is reached while writing
+  run.store.releaseUnusedMemory();
   writeTables(run, axis, main, local);
   if (run.report) addReportChart(run, axis, main.name());
 }
