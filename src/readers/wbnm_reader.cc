@@ -11,6 +11,7 @@
 #include "support/conversion_error.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
+#include "support/plain_number_line.h"
 #include "support/spare_threads.h"
 #include "support/text.h"
 
