@@ -125,8 +125,8 @@ constexpr InputKindRow kInputKinds[] = {
     {.kind = InputKind::Xp,
      .switchName = "xp",
      .shownSwitch = "-xp",
-     .help = "XP .int or .ext results files.\nEPA SWMM 5 .out files too: the total inflow of each "
-             "node.",
+     .help = "XP .int or .ext results files.\n"
+             "EPA SWMM 5 .out files too: the total inflow of each node.",
      .form = InputForm::Bytes,
      .looks = kXpLooks,
      .read = readXpEvent,
