@@ -12,7 +12,7 @@
 #include "driver/run.h"
 #include "harness.h"
 #include "support/conversion_error.h"
-#include "support/units.h"
+#include "support/output_file.h"
 
 namespace quorvet::fuzzing {
 

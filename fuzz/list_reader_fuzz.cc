@@ -14,7 +14,7 @@
 
 #include "fuzz_targets.h"
 #include "support/list_reader.h"
-#include "support/number_text.h"
+#include "support/plain_number_line.h"
 
 namespace quorvet::fuzzing {
 

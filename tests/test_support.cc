@@ -6,10 +6,21 @@
 #include <fstream>
 #include <sstream>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "process_runner.h"
 #include "support/platform.h"
 
 namespace quorvet::testing {
+
+void InTempFolder::SetUp() {
+  ASSERT_NE(nullptr, getcwd(old_, sizeof old_));
+  ASSERT_EQ(0, chdir(dir_.path().c_str()));
+}
+
+void InTempFolder::TearDown() { ASSERT_EQ(0, chdir(old_)); }
 
 std::string readFile(const std::string& path) {
   std::ifstream f(utf8Path(path), std::ios::binary);

@@ -1,6 +1,8 @@
 // Helpers shared by the tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -48,5 +50,18 @@ inline std::vector<std::string> split(const std::string& text, char separator) {
 
 /// Reads a whole file; "" when it cannot be read.
 std::string readFile(const std::string& path);
+
+/// A test run in a temporary current folder, so that it opens files by
+/// relative names as a run does.
+class InTempFolder : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  TempDir dir_;
+
+ private:
+  char old_[4096];
+};
 
 }  // namespace quorvet::testing

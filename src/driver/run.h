@@ -15,7 +15,7 @@
 #include "store/series_store.h"
 #include "support/console.h"
 #include "support/platform.h"
-#include "support/units.h"
+#include "support/unit_table.h"
 #include "writers/html_report.h"
 
 namespace quorvet {

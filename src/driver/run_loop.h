@@ -7,7 +7,7 @@
 
 #include "support/console.h"
 #include "support/conversion_error.h"
-#include "support/units.h"
+#include "support/unit_table.h"
 
 namespace quorvet {
 

@@ -8,6 +8,7 @@
 #include "support/conversion_error.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
+#include "support/plain_number_line.h"
 #include "support/text.h"
 #include "support/work_aside.h"
 
@@ -202,7 +203,8 @@ class BlocksAhead {
     return WorkAside::worthIt(in.text().size() - in.offset());
   }
 
-  explicit BlocksAhead(const LineReader& in) : reader_(in) {
+  // The rows go into columns of `store`'s memory, to be moved into its series.
+  BlocksAhead(const LineReader& in, SeriesStore& store) : reader_(in), store_(store) {
     const size_t bytes = in.text().size() - in.offset();
     start_ = firstMarker(in.offset() + bytes / 2);
     if (start_ == in.text().size()) return;
@@ -243,6 +245,8 @@ class BlocksAhead {
     if (!reader.next(line)) return;  // the marker
     while (!aside_.stopping()) {
       BlockAhead block;
+      block.outflows = store_.newColumn();
+      block.localFlows = store_.newColumn();
       block.markerAt = reader.lineOffset();
       block.markerLine = reader.lineNumber();
       BlockRows rows{block.outflows, block.localFlows, {}, {}};
@@ -259,6 +263,7 @@ class BlocksAhead {
   }
 
   const LineReader reader_;  // for the text and how it ends its lines
+  SeriesStore& store_;
   size_t start_ = SIZE_MAX;  // where the later half starts
   std::vector<BlockAhead> blocks_;
   size_t next_ = 0;
@@ -276,11 +281,7 @@ class WbnmReader {
     if (oneRun ? !skipToRun() : !skipTo(kHydrographs)) return;
     // A whole storm of a large file is read in two halves at once.
     std::optional<BlocksAhead> ahead;
-    if (!oneRun && BlocksAhead::worthIt(in_)) {
-      // The second thread reads about the later half of the blocks.
-      context_.store.releaseKeptColumns(context_.store.keptSeries() / 2 + 1);
-      ahead.emplace(in_);
-    }
+    if (!oneRun && BlocksAhead::worthIt(in_)) ahead.emplace(in_, context_.store);
     ahead_ = ahead ? &*ahead : nullptr;
     std::string_view line;
     while (in_.next(line)) {
@@ -607,6 +608,11 @@ std::vector<WbnmEvent> readWbnmEvents(LineReader& in, Console& console,
                    " has no duration in its title.");
   }
   return events;
+}
+
+bool beginsLikeWbnm(std::string_view firstBytes) {
+  return firstBytes.starts_with("#####START_") ||
+         firstBytes.find("\n#####START_") != std::string_view::npos;
 }
 
 }  // namespace quorvet

@@ -8,7 +8,6 @@
 
 #include "readers/swmm5_reader.h"
 #include "support/build_info.h"
-#include "support/column_memory.h"
 #include "support/conversion_error.h"
 #include "support/text.h"
 #include "support/work_aside.h"
@@ -127,13 +126,9 @@ int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locatio
   // (and double) later. Taken once every series exists: appending may move
   // the series.
   std::vector<float*> columns(h.locationNames.size());
-  for (size_t i = 0; i < columns.size(); ++i)
-    store.at(first + static_cast<int>(i)).values.reserve(static_cast<size_t>(count) + 2);
   FlowColumn& hours = store.sharedTimes;
   hours.reserve(static_cast<size_t>(count));
-  // Every column is made and none touched yet: the rest of the large page
-  // the last one ends in is never taken.
-  releaseUnusedColumnMemory();
+  store.reserveValues(first, static_cast<size_t>(count) + 2);
   const uint64_t columnBytes = uint64_t{sizeof(float)} * static_cast<uint64_t>(count);
   inTwoHalves(columns.size(), columnBytes * columns.size(), [&](size_t i) {
     FlowColumn& column = store.at(first + static_cast<int>(i)).values;
@@ -252,6 +247,11 @@ void readXp(ByteSource& bytes, const ReaderContext& context, Swmm5Kind swmm5Kind
     s.lastTime = times[static_cast<size_t>(x.steps - 1)];
     recordPeaks(context, n, "XP Interface");
   }
+}
+
+bool beginsLikeXpInterfaceFile(std::string_view firstBytes) {
+  MemoryBytes bytes(firstBytes);
+  return !beginsLikeSwmm5Output(firstBytes) && detectXpLayout(bytes).layout != kXpNoLayout;
 }
 
 }  // namespace quorvet

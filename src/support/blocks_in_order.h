@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "support/units.h"
+#include "support/output_file.h"
 
 namespace quorvet {
 

@@ -3,9 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "support/list_reader.h"
-#include "support/text.h"
-
 namespace quorvet {
 
 std::string intText(long long value) { return std::to_string(value); }
@@ -40,40 +37,6 @@ std::string realText(float value) {
     while (!s.empty() && s.back() == '0') s.pop_back();
   }
   return s;
-}
-
-int countNumbers(std::string_view line) {
-  line = rtrim(line);
-  int count = 0;
-  bool inNumber = false, afterComma = false;
-  for (char c : line) {
-    if ((c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == 'E') {
-      if (!inNumber) {
-        ++count;
-        inNumber = true;
-        afterComma = false;
-      }
-    } else if (c == '!' || c == '#') {
-      return count;
-    } else if (c == ' ' || c == '\t') {
-      if (!afterComma) inNumber = false;
-    } else if (c == ',') {
-      if (!inNumber && afterComma) ++count;
-      inNumber = false;
-      afterComma = true;
-    } else {
-      return -count;
-    }
-  }
-  return count;
-}
-
-bool leadingInt(std::string_view text, int& value) {
-  ListReader reader(text);
-  int v = 0;
-  if (!reader.readInt(v)) return false;
-  value = v;
-  return true;
 }
 
 }  // namespace quorvet

@@ -1,8 +1,7 @@
-// Numbers as short texts for messages and names, and number tests of lines.
+// Numbers as short texts for messages and names.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace quorvet {
 
@@ -16,13 +15,5 @@ std::string zeroPadded(long long value, int digits);
 /// Fixed-point text with decimals chosen by magnitude and trailing zeros
 /// removed, the point always kept: 1.5 -> "1.5", 12.0 -> "12.", 0.0 -> "0.".
 std::string realText(float value);
-
-/// Count of number tokens on a line; negative (minus the count so far) when
-/// the line holds other text. "!" and "#" start a comment.
-int countNumbers(std::string_view line);
-
-/// True when the first free-form item of `text` is an integer; `value` then
-/// holds it, else it is left unchanged.
-bool leadingInt(std::string_view text, int& value);
 
 }  // namespace quorvet

@@ -6,7 +6,7 @@
 //  - Rules (paths, wildcards, name order, line ends, the Windows command
 //    line) are pure and take the operating system as a parameter, so that
 //    both sets of rules are tested on every machine. The parameter defaults
-//    to the one the program was built for.
+//    to the one the program was built for. They sit in platform_rules.cc.
 //  - System calls (opening, reading, writing, file identity, listing a
 //    folder, the console) act on the machine the program runs on; the POSIX
 //    and Windows versions sit in platform_posix.cc and platform_windows.cc.

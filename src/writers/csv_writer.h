@@ -7,7 +7,7 @@
 #include "store/series_store.h"
 #include "store/time_axis.h"
 #include "support/console.h"
-#include "support/units.h"
+#include "support/output_file.h"
 
 namespace quorvet {
 

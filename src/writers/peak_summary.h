@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "store/locations.h"
-#include "support/units.h"
+#include "support/output_file.h"
 
 namespace quorvet {
 

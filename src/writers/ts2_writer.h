@@ -5,7 +5,7 @@
 
 #include "store/series_store.h"
 #include "support/console.h"
-#include "support/units.h"
+#include "support/output_file.h"
 
 namespace quorvet {
 

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,87 +59,6 @@ TEST(ListReader, SkippingAnItemIsReadingItWithoutTheValue) {
       ASSERT_EQ(skipped.skipReal(), accepted) << line << ", item " << item;
       if (!accepted) break;
       ASSERT_EQ(skipped.position(), read.position()) << line << ", item " << item;
-    }
-  }
-}
-
-// A line of plain numbers is split at once into the items a ListReader
-// reads from it; every other line is left to the ListReader.
-TEST(ListReader, LinesOfPlainNumbersAreSplitAtOnce) {
-  const std::string row =
-      "      5.0    1.87    0.94     0.000     1.242     0.745     0.373     1.242     1.242     "
-      "0.000";
-  const std::string blanks60(60, ' ');
-  const struct {
-    std::string line;
-    size_t wanted;
-    bool split;
-  } cases[] = {
-      {row, 9, true},
-      {row, 10, true},
-      {row, 11, false},  // too few items
-      {"1.5 2 .5 3.", 4, true},
-      {"1 2", 2, true},
-      {std::string(127, '9'), 1, true},
-      {std::string(128, '9'), 1, false},
-      // Items across the 64th byte, where the masks' halves meet.
-      {blanks60 + "12.3456789 1.2", 2, true},
-      {blanks60 + "1.23.4", 1, false},
-      {std::string(62, ' ') + "1.55555.3", 1, false},
-      {std::string(63, ' ') + ". 1", 2, false},
-      // Anything but blanks, digits and single points.
-      {"1..2 3", 2, false},
-      {"1.2.3 4", 2, false},
-      {". 1", 2, false},
-      {"1 .", 2, false},
-      {"-1 2", 2, false},
-      {"1\t2", 2, false},
-      {"1e3 2", 2, false},
-      {"1,2", 2, false},
-      {"1 2 x", 2, false},
-      {"", 1, false},
-  };
-  for (const auto& c : cases) {
-    // Every item up to the last one wanted, picked at once.
-    std::vector<int> wanted(c.wanted);
-    std::iota(wanted.begin(), wanted.end(), 0);
-    std::vector<std::string_view> items(c.wanted);
-    PlainNumberLine plain;
-    ASSERT_EQ(c.split, plain.take(c.line) && plain.pick(wanted, items)) << "\"" << c.line << "\"";
-    if (!c.split) continue;
-    ListReader list(c.line);
-    for (const std::string_view item : items) {
-      float listed = 0, split = 0;
-      ASSERT_TRUE(list.readReal(listed));
-      EXPECT_EQ(item.data() + item.size(), c.line.data() + list.position()) << c.line;
-      ASSERT_TRUE(PlainNumberLine::value(item, split));
-      EXPECT_EQ(listed, split) << c.line;
-    }
-  }
-}
-
-// Rows laid out alike are picked from the places found for the row before;
-// a row laid out otherwise is looked at afresh.
-TEST(ListReader, RowsLaidOutAlikeArePickedAlike) {
-  const std::string lines[] = {
-      "  1.0  2.0  3.0  4.0",   "  5.5  6.5  7.5  8.5",  // alike
-      " 10.0  2.0  3.0  4.0",                            // the first item wider
-      "  1.0 22.0  3.0",        "  1.0 22.0  3.0",       // too few items, twice
-      "  9.0 21.0  3.5  4.0 5",
-  };
-  const int wanted[] = {1, 3};
-  PlainNumberLine kept;
-  for (const std::string& line : lines) {
-    PlainNumberLine fresh;
-    std::string_view fromKept[2], fromFresh[2];
-    ASSERT_TRUE(kept.take(line) && fresh.take(line));
-    const bool found = fresh.pick(wanted, fromFresh);
-    ASSERT_EQ(found, kept.pick(wanted, fromKept)) << line;
-    EXPECT_EQ(found, std::count(line.begin(), line.end(), '.') >= 4) << line;
-    if (!found) continue;
-    for (int i = 0; i < 2; ++i) {
-      EXPECT_EQ(fromFresh[i].data(), fromKept[i].data()) << line;
-      EXPECT_EQ(fromFresh[i], fromKept[i]) << line;
     }
   }
 }
@@ -277,6 +194,31 @@ TEST(ListReader, RealsAreCorrectlyRounded) {
     EXPECT_EQ(expectedF, f) << text;
     EXPECT_EQ(expectedF, g) << text;
     EXPECT_EQ(expectedD, d) << text;
+  }
+}
+
+TEST(ListReader, CountsTheNumbersOfALine) {
+  struct Case {
+    const char* line;
+    int count;
+  } cases[] = {
+      {"1 2 3", 3}, {"1,2,3", 3},        {"1, 2", 2}, {"1,,2", 3},      {"1,  ,2", 3}, {",5", 1},
+      {"1,", 1},    {"10 20 ! note", 2}, {"abc", 0},  {"12 abc 5", -1}, {"", 0},       {"# 1 2", 0},
+      {"e5", 1},    {"1.5e-3 -", 2},     {"1-2", 1},  {"\t1\t2", 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.count, countNumbers(c.line)) << c.line;
+}
+
+TEST(ListReader, LeadingInteger) {
+  int v = 99;
+  EXPECT_TRUE(leadingInt(" 17 ", v));
+  EXPECT_EQ(17, v);
+  EXPECT_TRUE(leadingInt("3 storms follow", v));
+  EXPECT_EQ(3, v);
+  v = 99;
+  for (const char* bad : {"", "   ", "1.5", "x", "12x"}) {
+    EXPECT_FALSE(leadingInt(bad, v)) << bad;
+    EXPECT_EQ(99, v);
   }
 }
 

@@ -32,30 +32,5 @@ TEST(NumberText, ArealChoosesDecimalsByMagnitude) {
   for (const Case& c : cases) EXPECT_EQ(c.text, realText(c.value)) << c.value;
 }
 
-TEST(NumberText, Numberofnumbers) {
-  struct Case {
-    const char* line;
-    int count;
-  } cases[] = {
-      {"1 2 3", 3}, {"1,2,3", 3},        {"1, 2", 2}, {"1,,2", 3},      {"1,  ,2", 3}, {",5", 1},
-      {"1,", 1},    {"10 20 ! note", 2}, {"abc", 0},  {"12 abc 5", -1}, {"", 0},       {"# 1 2", 0},
-      {"e5", 1},    {"1.5e-3 -", 2},     {"1-2", 1},  {"\t1\t2", 2},
-  };
-  for (const Case& c : cases) EXPECT_EQ(c.count, countNumbers(c.line)) << c.line;
-}
-
-TEST(NumberText, Checkint4) {
-  int v = 99;
-  EXPECT_TRUE(leadingInt(" 17 ", v));
-  EXPECT_EQ(17, v);
-  EXPECT_TRUE(leadingInt("3 storms follow", v));
-  EXPECT_EQ(3, v);
-  v = 99;
-  for (const char* bad : {"", "   ", "1.5", "x", "12x"}) {
-    EXPECT_FALSE(leadingInt(bad, v)) << bad;
-    EXPECT_EQ(99, v);
-  }
-}
-
 }  // namespace
 }  // namespace quorvet

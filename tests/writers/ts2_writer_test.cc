@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "store/series_store.h"
+#include "support/output_file.h"
 #include "support/platform.h"
-#include "support/units.h"
 #include "test_support.h"
 
 namespace quorvet::testing {

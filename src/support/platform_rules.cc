@@ -1,8 +1,8 @@
 // The rules of both systems; the system calls are in platform_posix.cc and
 // platform_windows.cc.
-#include "support/platform.h"
-
 #include <algorithm>
+
+#include "support/platform.h"
 
 namespace quorvet::platform {
 

@@ -1,9 +1,7 @@
-#include "support/units.h"
+#include "support/unit_table.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
 #include "support/build_info.h"
 #include "support/conversion_error.h"
@@ -19,157 +17,9 @@ constexpr int kSlots = 1000;
 
 [[noreturn]] void fail(const std::string& message) { throw ConversionError(message); }
 
-[[noreturn]] void writeFailed(const std::string& name, const std::string& reason) {
-  throw ConversionError("ERROR - Could not write output file " + name + ": " + reason);
-}
-
 std::string notOverwritten(const std::string& name) {
   return "  " + name + " is an input file of this run; it is not overwritten.";
 }
-
-// Blocks of closed inputs, kept for the next: the files of a group then
-// touch fresh memory (dear on virtual machines: each page is found, cleared
-// and mapped on first touch) only while they grow. Small files come and go
-// through the heap.
-constexpr size_t kKeptFrom = size_t{64} << 10;
-std::mutex spareInputBlocksMutex;
-std::vector<platform::LargeBuffer> spareInputBlocks;
-
-platform::LargeBuffer takeInputBlock(size_t size) {
-  if (size >= kKeptFrom) {
-    std::lock_guard<std::mutex> lock(spareInputBlocksMutex);
-    auto best = spareInputBlocks.end();
-    for (auto it = spareInputBlocks.begin(); it != spareInputBlocks.end(); ++it)
-      if (it->capacity() >= size &&
-          (best == spareInputBlocks.end() || it->capacity() < best->capacity()))
-        best = it;
-    if (best != spareInputBlocks.end()) {
-      platform::LargeBuffer block = std::move(*best);
-      spareInputBlocks.erase(best);
-      block.setSize(size);
-      return block;
-    }
-    // None is large enough: the new block takes the place of one kept, so
-    // that no more are held than were ever in use at once.
-    if (!spareInputBlocks.empty()) spareInputBlocks.pop_back();
-    // Room to spare, so that a file a little longer than the last fits.
-    platform::LargeBuffer block(size + size / 8);
-    block.setSize(size);
-    return block;
-  }
-  return platform::LargeBuffer(size);
-}
-
-bool readWhole(platform::File& file, platform::LargeBuffer& bytes, int& error) {
-  // Straight into a block of the file's size; what a file that grows
-  // meanwhile adds is read on into a larger block. Binary: a Ctrl-Z byte or
-  // a CR is data.
-  platform::LargeBuffer block = takeInputBlock(static_cast<size_t>(file.size()));
-  size_t have = 0;
-  for (;;) {
-    if (have == block.size()) {
-      char probe[1 << 16];
-      const size_t got = file.readAt(have, probe, sizeof probe);
-      if (got == 0) break;
-      platform::LargeBuffer larger(std::max(2 * block.size(), have + got));
-      std::memcpy(larger.data(), block.data(), have);
-      std::memcpy(larger.data() + have, probe, got);
-      block = std::move(larger);
-      have += got;
-      continue;
-    }
-    const size_t got = file.readAt(have, block.data() + have, block.size() - have);
-    if (got == 0) break;
-    have += got;
-  }
-  if (file.error() != 0) {
-    error = file.error();
-    return false;
-  }
-  block.setSize(have);  // a file that shrank meanwhile
-  bytes = std::move(block);
-  return true;
-}
-
-// Buffers of closed outputs, kept for the next: a run over many files then
-// touches no new memory for them. Outputs may be written by several threads.
-std::mutex spareBuffersMutex;
-std::vector<std::string> spareBuffers;
-
-}  // namespace
-
-InputFile::~InputFile() {
-  if (bytes_.capacity() < kKeptFrom) return;
-  try {
-    std::lock_guard<std::mutex> lock(spareInputBlocksMutex);
-    spareInputBlocks.push_back(std::move(bytes_));
-  } catch (...) {  // not kept, then: freed
-  }
-}
-
-std::string takeSpareBuffer() {
-  std::string buffer;
-  {
-    std::lock_guard<std::mutex> lock(spareBuffersMutex);
-    if (!spareBuffers.empty()) {
-      buffer = std::move(spareBuffers.back());
-      spareBuffers.pop_back();
-    }
-  }
-  buffer.reserve(2 * OutputFile::kBlock);
-  return buffer;
-}
-
-void keepSpareBuffer(std::string&& buffer) noexcept {
-  if (buffer.capacity() == 0) return;
-  buffer.clear();
-  try {
-    std::lock_guard<std::mutex> lock(spareBuffersMutex);
-    if (spareBuffers.size() < 16) spareBuffers.push_back(std::move(buffer));
-  } catch (...) {
-  }
-}
-
-namespace {
-
-// The hidden files of the outputs being written, removed when a signal
-// ends the run: an interrupted run leaves nothing behind.
-constexpr int kTemporaries = 1024;
-std::atomic<const char*> temporaries[kTemporaries];
-
-void removeTemporaries() {
-  for (std::atomic<const char*>& t : temporaries)
-    if (const char* name = t.exchange(nullptr)) platform::removeFileInCleanUp(name);
-}
-
-void removeTemporariesOnSignals() {
-  // Outputs may be opened on several threads at once: installed once.
-  [[maybe_unused]] static const bool installed =
-      (platform::onInterruption(removeTemporaries), true);
-}
-
-int registerTemporary(const char* name) {
-  for (int i = 0; i < kTemporaries; ++i) {
-    const char* empty = nullptr;
-    if (temporaries[i].compare_exchange_strong(empty, name)) return i;
-  }
-  return -1;
-}
-
-// A name recorded for removal on a signal while this lives: set before the
-// file is made, so that an interruption never finds it made but unrecorded.
-class RecordedTemporary {
- public:
-  explicit RecordedTemporary(const std::string& name) : index_(registerTemporary(name.c_str())) {}
-  ~RecordedTemporary() {
-    if (index_ >= 0) temporaries[index_].store(nullptr);
-  }
-  RecordedTemporary(const RecordedTemporary&) = delete;
-  RecordedTemporary& operator=(const RecordedTemporary&) = delete;
-
- private:
-  int index_;
-};
 
 std::string folderOf(const std::string& path) {
   std::string folder = platform::splitFolder(path).folder;
@@ -206,137 +56,7 @@ bool sameFileName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A hidden name beside `target` for mkstemp, short enough for any folder.
-std::string temporaryPattern(const std::string& target) {
-  return platform::splitFolder(target).folder + "." + nameIn(target).substr(0, 200) + ".XXXXXX";
-}
-
 }  // namespace
-
-OutputFile::OutputFile(std::string name, platform::File file)
-    : name_(std::move(name)), file_(std::move(file)) {
-  target_ = name_;
-  buf_ = takeSpareBuffer();
-  handedOver_.bytes = takeSpareBuffer();
-}
-
-OutputFile::OutputFile(std::string name, platform::File file, std::string temporary,
-                       std::string target)
-    : name_(std::move(name)),
-      file_(std::move(file)),
-      temporary_(std::move(temporary)),
-      target_(std::move(target)) {
-  removeTemporariesOnSignals();
-  registered_ = registerTemporary(temporary_.c_str());
-  buf_ = takeSpareBuffer();
-  handedOver_.bytes = takeSpareBuffer();
-}
-
-OutputFile::~OutputFile() {
-  closeQuietly();
-  releaseBuffers();
-}
-
-void OutputFile::releaseBuffers() noexcept {
-  finishWrite(handedOver_);
-  keepSpareBuffer(std::move(buf_));
-  keepSpareBuffer(std::move(handedOver_.bytes));
-  buf_ = std::string();
-  handedOver_.bytes = std::string();
-}
-
-void OutputFile::discardTemporary() noexcept {
-  if (temporary_.empty()) return;
-  if (registered_ >= 0) temporaries[registered_].store(nullptr);
-  registered_ = -1;
-  platform::removeFile(temporary_);
-  temporary_.clear();
-}
-
-void OutputFile::toFileBytes(std::string& to) {
-  if constexpr (platform::kLineEnd == "\n") {
-    std::swap(to, buf_);
-  } else {
-    // A "\n" that already follows a CR (a title copied from a CR LF input)
-    // is left as it is.
-    to.clear();
-    for (const char c : buf_) {
-      if (c == '\n' && !afterCr_)
-        to += platform::kLineEnd;
-      else
-        to.push_back(c);
-      afterCr_ = c == '\r';
-    }
-  }
-  buf_.clear();
-}
-
-void OutputFile::finishHandedOver() {
-  if (!finishWrite(handedOver_)) {
-    buf_.clear();
-    writeFailed(name_, std::strerror(file_.error()));
-  }
-}
-
-void OutputFile::handOver() {
-  finishHandedOver();
-  if (!file_.isOpen()) return flush();  // which tells why nothing can be written
-  toFileBytes(handedOver_.bytes);
-  handedOver_.file = &file_;
-  startWrite(handedOver_);
-}
-
-void OutputFile::flush() {
-  finishHandedOver();
-  if (buf_.empty()) return;
-  if (!file_.isOpen()) {
-    buf_.clear();
-    writeFailed(name_,
-                reused_ ? "it was closed to be opened again under another name" : "it is closed");
-  }
-  // The last block is written here and now: handing it over would only
-  // add a wait, and most outputs are a single block.
-  toFileBytes(handedOver_.bytes);
-  const bool written = file_.writeAll(handedOver_.bytes);
-  handedOver_.bytes.clear();
-  if (!written) writeFailed(name_, std::strerror(file_.error()));
-}
-
-void OutputFile::close() {
-  if (!file_.isOpen()) return flush();  // text written after the close is an error
-  flush();
-  if (!file_.close()) {
-    const int error = file_.error();
-    discardTemporary();
-    writeFailed(name_, std::strerror(error));
-  }
-  if (temporary_.empty()) return;
-  if (const int error = platform::replaceFile(temporary_, target_); error != 0) {
-    discardTemporary();
-    writeFailed(name_, std::strerror(error));
-  }
-  if (registered_ >= 0) temporaries[registered_].store(nullptr);
-  registered_ = -1;
-  temporary_.clear();
-}
-
-void OutputFile::closeQuietly() noexcept {
-  finishWrite(handedOver_);  // the writer thread must be done with the file
-  if (!file_.isOpen()) return;
-  if (temporary_.empty()) {
-    try {
-      flush();
-    } catch (const ConversionError&) {
-    }
-  }
-  file_.close();
-  discardTemporary();
-}
-
-void OutputFile::closeForReuse() {
-  close();
-  reused_ = true;
-}
 
 UnitTable::UnitTable(Console& console, int base) : console_(console), slots_(kSlots) {
   const int first = base > 9 ? base : 9;
@@ -533,15 +253,8 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
         // A file that may not be written is not replaced either.
         if (exists) error = platform::checkWritable(target);
         if (error == 0) {
-          std::string temporary = temporaryPattern(target);
-          removeTemporariesOnSignals();
-          // The name is filled in where it stands, so the record sees it.
-          const RecordedTemporary recorded(temporary);
-          platform::File made = platform::createNewBeside(temporary, name);
-          if (made.isOpen()) {
-            // A copy: the record above keeps pointing at `temporary`
-            // until the output has recorded its own.
-            slot.out = std::make_unique<OutputFile>(name, std::move(made), temporary, target);
+          if (std::unique_ptr<OutputFile> out = createOutputBeside(name, target, error)) {
+            slot.out = std::move(out);
             slot.in.reset();
             slot.identity = {};
             slot.folder = platform::identityOf(folderOf(target));
@@ -549,7 +262,6 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
             console_.line("OK.  File Unit:" + formatInt(slot.unit, 4));
             return;
           }
-          error = made.error();
         }
       }
       console_.line("Can't Open");

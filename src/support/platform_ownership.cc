@@ -1,4 +1,4 @@
-// The members of File that are the same on every system.
+// Moving and freeing a File or a LargeBuffer: the same on every system.
 #include <utility>
 
 #include "support/platform.h"

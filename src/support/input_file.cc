@@ -1,0 +1,87 @@
+#include "support/input_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace quorvet {
+
+namespace {
+
+// Blocks of closed inputs, kept for the next: the files of a group then
+// touch fresh memory (dear on virtual machines: each page is found, cleared
+// and mapped on first touch) only while they grow. Small files come and go
+// through the heap.
+constexpr size_t kKeptFrom = size_t{64} << 10;
+std::mutex spareInputBlocksMutex;
+std::vector<platform::LargeBuffer> spareInputBlocks;
+
+platform::LargeBuffer takeInputBlock(size_t size) {
+  if (size >= kKeptFrom) {
+    std::lock_guard<std::mutex> lock(spareInputBlocksMutex);
+    auto best = spareInputBlocks.end();
+    for (auto it = spareInputBlocks.begin(); it != spareInputBlocks.end(); ++it)
+      if (it->capacity() >= size &&
+          (best == spareInputBlocks.end() || it->capacity() < best->capacity()))
+        best = it;
+    if (best != spareInputBlocks.end()) {
+      platform::LargeBuffer block = std::move(*best);
+      spareInputBlocks.erase(best);
+      block.setSize(size);
+      return block;
+    }
+    // None is large enough: the new block takes the place of one kept, so
+    // that no more are held than were ever in use at once.
+    if (!spareInputBlocks.empty()) spareInputBlocks.pop_back();
+    // Room to spare, so that a file a little longer than the last fits.
+    platform::LargeBuffer block(size + size / 8);
+    block.setSize(size);
+    return block;
+  }
+  return platform::LargeBuffer(size);
+}
+
+}  // namespace
+
+InputFile::~InputFile() {
+  if (bytes_.capacity() < kKeptFrom) return;
+  try {
+    std::lock_guard<std::mutex> lock(spareInputBlocksMutex);
+    spareInputBlocks.push_back(std::move(bytes_));
+  } catch (...) {  // not kept, then: freed
+  }
+}
+
+bool readWhole(platform::File& file, platform::LargeBuffer& bytes, int& error) {
+  // Straight into a block of the file's size; what a file that grows
+  // meanwhile adds is read on into a larger block. Binary: a Ctrl-Z byte or
+  // a CR is data.
+  platform::LargeBuffer block = takeInputBlock(static_cast<size_t>(file.size()));
+  size_t have = 0;
+  for (;;) {
+    if (have == block.size()) {
+      char probe[1 << 16];
+      const size_t got = file.readAt(have, probe, sizeof probe);
+      if (got == 0) break;
+      platform::LargeBuffer larger(std::max(2 * block.size(), have + got));
+      std::memcpy(larger.data(), block.data(), have);
+      std::memcpy(larger.data() + have, probe, got);
+      block = std::move(larger);
+      have += got;
+      continue;
+    }
+    const size_t got = file.readAt(have, block.data() + have, block.size() - have);
+    if (got == 0) break;
+    have += got;
+  }
+  if (file.error() != 0) {
+    error = file.error();
+    return false;
+  }
+  block.setSize(have);  // a file that shrank meanwhile
+  bytes = std::move(block);
+  return true;
+}
+
+}  // namespace quorvet

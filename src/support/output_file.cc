@@ -1,0 +1,234 @@
+#include "support/output_file.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "support/conversion_error.h"
+
+namespace quorvet {
+
+namespace {
+
+[[noreturn]] void writeFailed(const std::string& name, const std::string& reason) {
+  throw ConversionError("ERROR - Could not write output file " + name + ": " + reason);
+}
+
+// Buffers of closed outputs, kept for the next: a run over many files then
+// touches no new memory for them. Outputs may be written by several threads.
+std::mutex spareBuffersMutex;
+std::vector<std::string> spareBuffers;
+
+// The hidden files of the outputs being written, removed when a signal
+// ends the run: an interrupted run leaves nothing behind.
+constexpr int kTemporaries = 1024;
+std::atomic<const char*> temporaries[kTemporaries];
+
+void removeTemporaries() {
+  for (std::atomic<const char*>& t : temporaries)
+    if (const char* name = t.exchange(nullptr)) platform::removeFileInCleanUp(name);
+}
+
+void removeTemporariesOnSignals() {
+  // Outputs may be opened on several threads at once: installed once.
+  [[maybe_unused]] static const bool installed =
+      (platform::onInterruption(removeTemporaries), true);
+}
+
+int registerTemporary(const char* name) {
+  for (int i = 0; i < kTemporaries; ++i) {
+    const char* empty = nullptr;
+    if (temporaries[i].compare_exchange_strong(empty, name)) return i;
+  }
+  return -1;
+}
+
+// A name recorded for removal on a signal while this lives: set before the
+// file is made, so that an interruption never finds it made but unrecorded.
+class RecordedTemporary {
+ public:
+  explicit RecordedTemporary(const std::string& name) : index_(registerTemporary(name.c_str())) {}
+  ~RecordedTemporary() {
+    if (index_ >= 0) temporaries[index_].store(nullptr);
+  }
+  RecordedTemporary(const RecordedTemporary&) = delete;
+  RecordedTemporary& operator=(const RecordedTemporary&) = delete;
+
+ private:
+  int index_;
+};
+
+// A hidden name beside `target` for mkstemp, short enough for any folder.
+std::string temporaryPattern(const std::string& target) {
+  const platform::FolderAndName parts = platform::splitFolder(target);
+  return parts.folder + "." + parts.name.substr(0, 200) + ".XXXXXX";
+}
+
+}  // namespace
+
+std::string takeSpareBuffer() {
+  std::string buffer;
+  {
+    std::lock_guard<std::mutex> lock(spareBuffersMutex);
+    if (!spareBuffers.empty()) {
+      buffer = std::move(spareBuffers.back());
+      spareBuffers.pop_back();
+    }
+  }
+  buffer.reserve(2 * OutputFile::kBlock);
+  return buffer;
+}
+
+void keepSpareBuffer(std::string&& buffer) noexcept {
+  if (buffer.capacity() == 0) return;
+  buffer.clear();
+  try {
+    std::lock_guard<std::mutex> lock(spareBuffersMutex);
+    if (spareBuffers.size() < 16) spareBuffers.push_back(std::move(buffer));
+  } catch (...) {
+  }
+}
+
+OutputFile::OutputFile(std::string name, platform::File file)
+    : name_(std::move(name)), file_(std::move(file)) {
+  target_ = name_;
+  buf_ = takeSpareBuffer();
+  handedOver_.bytes = takeSpareBuffer();
+}
+
+OutputFile::OutputFile(std::string name, platform::File file, std::string temporary,
+                       std::string target)
+    : name_(std::move(name)),
+      file_(std::move(file)),
+      temporary_(std::move(temporary)),
+      target_(std::move(target)) {
+  removeTemporariesOnSignals();
+  registered_ = registerTemporary(temporary_.c_str());
+  buf_ = takeSpareBuffer();
+  handedOver_.bytes = takeSpareBuffer();
+}
+
+OutputFile::~OutputFile() {
+  closeQuietly();
+  releaseBuffers();
+}
+
+void OutputFile::releaseBuffers() noexcept {
+  finishWrite(handedOver_);
+  keepSpareBuffer(std::move(buf_));
+  keepSpareBuffer(std::move(handedOver_.bytes));
+  buf_ = std::string();
+  handedOver_.bytes = std::string();
+}
+
+void OutputFile::discardTemporary() noexcept {
+  if (temporary_.empty()) return;
+  if (registered_ >= 0) temporaries[registered_].store(nullptr);
+  registered_ = -1;
+  platform::removeFile(temporary_);
+  temporary_.clear();
+}
+
+void OutputFile::toFileBytes(std::string& to) {
+  if constexpr (platform::kLineEnd == "\n") {
+    std::swap(to, buf_);
+  } else {
+    // A "\n" that already follows a CR (a title copied from a CR LF input)
+    // is left as it is.
+    to.clear();
+    for (const char c : buf_) {
+      if (c == '\n' && !afterCr_)
+        to += platform::kLineEnd;
+      else
+        to.push_back(c);
+      afterCr_ = c == '\r';
+    }
+  }
+  buf_.clear();
+}
+
+void OutputFile::finishHandedOver() {
+  if (!finishWrite(handedOver_)) {
+    buf_.clear();
+    writeFailed(name_, std::strerror(file_.error()));
+  }
+}
+
+void OutputFile::handOver() {
+  finishHandedOver();
+  if (!file_.isOpen()) return flush();  // which tells why nothing can be written
+  toFileBytes(handedOver_.bytes);
+  handedOver_.file = &file_;
+  startWrite(handedOver_);
+}
+
+void OutputFile::flush() {
+  finishHandedOver();
+  if (buf_.empty()) return;
+  if (!file_.isOpen()) {
+    buf_.clear();
+    writeFailed(name_,
+                reused_ ? "it was closed to be opened again under another name" : "it is closed");
+  }
+  // The last block is written here and now: handing it over would only
+  // add a wait, and most outputs are a single block.
+  toFileBytes(handedOver_.bytes);
+  const bool written = file_.writeAll(handedOver_.bytes);
+  handedOver_.bytes.clear();
+  if (!written) writeFailed(name_, std::strerror(file_.error()));
+}
+
+void OutputFile::close() {
+  if (!file_.isOpen()) return flush();  // text written after the close is an error
+  flush();
+  if (!file_.close()) {
+    const int error = file_.error();
+    discardTemporary();
+    writeFailed(name_, std::strerror(error));
+  }
+  if (temporary_.empty()) return;
+  if (const int error = platform::replaceFile(temporary_, target_); error != 0) {
+    discardTemporary();
+    writeFailed(name_, std::strerror(error));
+  }
+  if (registered_ >= 0) temporaries[registered_].store(nullptr);
+  registered_ = -1;
+  temporary_.clear();
+}
+
+void OutputFile::closeQuietly() noexcept {
+  finishWrite(handedOver_);  // the writer thread must be done with the file
+  if (!file_.isOpen()) return;
+  if (temporary_.empty()) {
+    try {
+      flush();
+    } catch (const ConversionError&) {
+    }
+  }
+  file_.close();
+  discardTemporary();
+}
+
+void OutputFile::closeForReuse() {
+  close();
+  reused_ = true;
+}
+
+std::unique_ptr<OutputFile> createOutputBeside(const std::string& name, const std::string& target,
+                                               int& error) {
+  std::string temporary = temporaryPattern(target);
+  removeTemporariesOnSignals();
+  // The name is filled in where it stands, so the record sees it.
+  const RecordedTemporary recorded(temporary);
+  platform::File made = platform::createNewBeside(temporary, name);
+  if (!made.isOpen()) {
+    error = made.error();
+    return nullptr;
+  }
+  // A copy: the record above keeps pointing at `temporary` until the
+  // output has recorded its own.
+  return std::make_unique<OutputFile>(name, std::move(made), temporary, target);
+}
+
+}  // namespace quorvet

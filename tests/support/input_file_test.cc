@@ -1,0 +1,71 @@
+#include "support/input_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/unit_table.h"
+#include "test_support.h"
+
+namespace quorvet {
+namespace {
+
+using testing::FakeConsole;
+
+// Inputs are opened as a run opens them, through the unit table, by
+// relative names in a temporary current folder.
+using InputFileTest = testing::InTempFolder;
+
+// Regular files are read in one piece at their size; files that report no
+// size (here one of /proc) are read in chunks. Either way every byte arrives.
+TEST_F(InputFileTest, InputFilesAreReadWhole) {
+  std::vector<std::string> names, contents;
+  // Around the read chunk, and around the size from which large pages are
+  // asked for.
+  for (size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537},
+                      size_t{300001}, size_t{2} << 20, (size_t{2} << 20) + 1}) {
+    std::string bytes(size, ' ');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i * 7 % 26);
+    names.push_back("in" + std::to_string(size));
+    contents.push_back(bytes);
+    dir_.write(names.back(), bytes);
+  }
+  std::ifstream proc("/proc/version");
+  if (proc) {
+    names.push_back("/proc/version");
+    contents.emplace_back(std::istreambuf_iterator<char>(proc), std::istreambuf_iterator<char>());
+  }
+  FakeConsole fake;
+  UnitTable units(fake.console);
+  for (size_t i = 0; i < names.size(); ++i) {
+    int in = units.openInput(names[i]);
+    EXPECT_EQ(contents[i], units.input(in).bytes()) << names[i];
+    units.close(in);
+  }
+}
+
+// An input is read whole when it is opened: another program that cuts it
+// short afterwards does not change what the run converts. Large inputs
+// reuse the memory of closed ones, and each holds its own bytes only.
+TEST_F(InputFileTest, InputsAreHeldWholeFromTheirOpening) {
+  FakeConsole fake;
+  UnitTable units(fake.console);
+  const size_t mib = size_t{1} << 20;
+  const std::pair<size_t, char> files[] = {
+      {3 * mib, 'a'}, {5 * mib + 7, 'b'}, {2 * mib + 3, 'c'}, {4 * mib, 'd'}, {100, 'e'}};
+  for (const auto& [size, fill] : files) {
+    dir_.write("big", std::string(size, fill) + "end");
+    int input = units.openInput("big");
+    std::filesystem::resize_file("big", 10);
+    EXPECT_TRUE(units.input(input).bytes() == std::string(size, fill) + "end") << fill;
+    units.close(input);
+  }
+}
+
+}  // namespace
+}  // namespace quorvet
