@@ -34,7 +34,7 @@ void chooseOutput(Run& run, size_t size) {
 
 void convertEvent(Run& run, const EventInput& input, int event) {
   OutputFile& main = nullOutput();
-  OutputFile* local = run.options.input == InputKind::Wbnm ? &nullLocalOutput() : nullptr;
+  OutputFile* local = inputKind(run.options.input).axis.localFlows ? &nullLocalOutput() : nullptr;
   main.buffer().clear();
   if (local) local->buffer().clear();
   quorvet::convertEvent(run, input, event, main, local);

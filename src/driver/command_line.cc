@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "driver/help_text.h"
+#include "driver/input_kinds.h"
 #include "support/build_info.h"
 #include "support/conversion_error.h"
 #include "support/list_reader.h"
@@ -34,13 +35,6 @@ enum class Switch {
   Csv,
   Ts1,
   Ts2,
-  Durna,
-  Rafts,
-  Rorb,
-  Row,
-  Urbs,
-  Wbnm,
-  Xp,
   Date,
   Subcatchments,
   Links,
@@ -73,13 +67,6 @@ constexpr SwitchName kSwitches[] = {
     {"csv", Switch::Csv},
     {"ts1", Switch::Ts1},
     {"ts2", Switch::Ts2},
-    {"durna", Switch::Durna},
-    {"rafts", Switch::Rafts},
-    {"rorb", Switch::Rorb},
-    {"row", Switch::Row},
-    {"urbs", Switch::Urbs},
-    {"wbnm", Switch::Wbnm},
-    {"xp", Switch::Xp},
     {"date", Switch::Date},
     {"subcatchments", Switch::Subcatchments},
     {"links", Switch::Links},
@@ -142,6 +129,7 @@ void writeHelp(Console& console, bool wait) {
 }  // namespace
 
 std::string_view matchedSwitchName(std::string_view rest) {
+  if (const InputKindRow* kind = inputKindOfSwitch(rest)) return kind->switchName;
   const SwitchName* s = findSwitch(rest);
   return s ? s->name : std::string_view();
 }
@@ -212,6 +200,11 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
     }
 
     const std::string_view rest = std::string_view(arg).substr(prefix);
+    if (const InputKindRow* kind = inputKindOfSwitch(rest)) {
+      opt.input = kind->kind;
+      if (kind->switchChoosesTs1) opt.output = OutputForm::Ts1;
+      continue;
+    }
     const SwitchName* found = findSwitch(rest);
     if (!found) {
       // Ignored as ever, but a misspelt input switch would otherwise leave
@@ -260,28 +253,6 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
         break;
       case Switch::Ts2:
         opt.output = OutputForm::Ts2;
-        break;
-      case Switch::Durna:
-        opt.input = InputKind::Durna;
-        break;
-      case Switch::Rafts:
-        opt.input = InputKind::Rafts;
-        break;
-      case Switch::Rorb:
-        opt.input = InputKind::Rorb;
-        break;
-      case Switch::Row:
-        opt.input = InputKind::Rows;
-        break;
-      case Switch::Urbs:
-        opt.input = InputKind::Urbs;
-        break;
-      case Switch::Wbnm:
-        opt.input = InputKind::Wbnm;
-        opt.output = OutputForm::Ts1;
-        break;
-      case Switch::Xp:
-        opt.input = InputKind::Xp;
         break;
       case Switch::Date:
         opt.datedRows = true;
@@ -337,7 +308,7 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
   }
   // Ensembles are the groups' peaks: files of several events and row blocks
   // have none.
-  if ((opt.ensemble || opt.report) && (opt.multiEvent || opt.input == InputKind::Rows)) {
+  if ((opt.ensemble || opt.report) && (opt.multiEvent || !inputKind(opt.input).peakSummary)) {
     console.line(
         "ERROR - -ensemble and -report need the peaks of wildcard groups: not with -mw, -mr or "
         "-rows");

@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <span>
 
-#include "readers/durna_reader.h"
-#include "readers/rafts_reader.h"
-#include "readers/rorb_reader.h"
-#include "readers/rows_reader.h"
-#include "readers/urbs_reader.h"
-#include "readers/wbnm_reader.h"
-#include "readers/xp_reader.h"
 #include "support/column_memory.h"
 #include "writers/csv_writer.h"
 #include "writers/ts1_writer.h"
@@ -23,47 +16,11 @@ void readEvent(Run& run, const EventInput& input, int event) {
                          static_cast<int>(run.fileNames.size())};
   const ReaderContext context{run.store,   run.locations, peaks,
                               run.console, run.inputName, options.output == OutputForm::Ts2};
-  switch (options.input) {
-    case InputKind::Wbnm:
-      if (options.multiEvent && static_cast<size_t>(event) <= run.wbnmEvents.size())
-        readWbnm(*input.lines, context, run.wbnmEvents[static_cast<size_t>(event - 1)]);
-      else {
-        WbnmEvent storm;
-        storm.storm = event;
-        readWbnm(*input.lines, context, storm);
-      }
-      break;
-    case InputKind::Rafts: {
-      const RaftsStorm* storm =
-          options.multiEvent ? &run.raftsStorms[static_cast<size_t>(event - 1)] : nullptr;
-      readRafts(*input.lines, context, storm, event);
-      break;
-    }
-    case InputKind::Rorb:
-      readRorb(*input.lines, context, options.rorbStep);
-      break;
-    case InputKind::Urbs:
-      readUrbs(*input.lines, context, options.datedRows);
-      break;
-    case InputKind::Durna:
-      readDurna(*input.lines, context);
-      break;
-    case InputKind::Rows:
-      readRows(*input.lines, context);
-      break;
-    case InputKind::Xp:
-      readXp(*input.bytes, context, options.swmm5Objects);
-      break;
-  }
+  inputKind(options.input).read(run, context, input, event);
 }
 
 AxisOptions axisOptions(const Options& options) {
-  const InputKind kind = options.input;
-  AxisOptions axis;
-  axis.sharedTimeColumn = kind == InputKind::Xp || kind == InputKind::Urbs;
-  axis.seriesSpanAxis = kind == InputKind::Rorb || kind == InputKind::Urbs;
-  axis.hourTimesCountValues = kind == InputKind::Rows;
-  axis.localFlows = kind == InputKind::Wbnm;
+  AxisOptions axis = inputKind(options.input).axis;
   axis.zeroAtStart = options.zeroStart;
   axis.zeroAtEnd = options.zeroEnd;
   return axis;

@@ -3,18 +3,10 @@
 #pragma once
 
 #include "axis/time_axis_builder.h"
+#include "driver/input_kinds.h"
 #include "driver/run.h"
-#include "support/byte_source.h"
-#include "support/line_reader.h"
 
 namespace quorvet {
-
-/// Where an event is read from: the lines of a text input, or the bytes of
-/// a binary one (XP interface files).
-struct EventInput {
-  LineReader* lines = nullptr;
-  ByteSource* bytes = nullptr;
-};
 
 /// Reads event `event` (from 1) of run.inputName into the store with the
 /// reader of the run's input kind.

@@ -10,8 +10,9 @@
 #include "driver/conversion.h"
 #include "driver/dir_search.h"
 #include "driver/file_conversion.h"
-#include "driver/input_kind_guess.h"
+#include "driver/input_kinds.h"
 #include "driver/multi_event.h"
+#include "driver/output_names.h"
 #include "driver/parallel_group.h"
 #include "driver/run.h"
 #include "support/build_info.h"
@@ -28,92 +29,9 @@ namespace {
 
 constexpr const char* kReportName = "quorvet_report.html";
 
-// The output files of every event of one input.
-struct OutputNames {
-  std::vector<std::string> main;
-  std::vector<std::string> local;  // WBNM only: the local flows
-};
-
 bool eventFileExists(const Run& run) {
   const std::string name(rtrim(run.options.eventFile));
   return !name.empty() && platform::pathInfo(name).kind != platform::PathKind::Missing;
-}
-
-// Chooses the output names of every event and announces them.
-OutputNames chooseOutputNames(Run& run, const std::string& base) {
-  const Options& opt = run.options;
-  const bool wbnm = opt.input == InputKind::Wbnm;
-  const bool multi = opt.multiEvent;
-  const std::string stem = withoutExtension(base);
-  const std::string ext = fileExtension(base);
-  const size_t events = multi ? run.eventNames.size() : 1;
-  OutputNames names;
-  auto event = [&](size_t e) { return std::string(rtrim(run.eventNames[e])); };
-  // WBNM events named by a duration show it in minutes: _120min_tot.ts1.
-  auto minutes = [&](size_t e) {
-    return e < run.wbnmEvents.size() && !run.wbnmEvents[e].nameIsDuration ? "" : "min";
-  };
-  auto announce = [&](const char* label, const std::string& name) {
-    run.console.line(std::string(label) + name);
-  };
-
-  switch (opt.output) {
-    case OutputForm::Ts1:
-      if (wbnm && multi) {
-        for (size_t e = 0; e < events; ++e) {
-          names.main.push_back(stem + "_" + event(e) + minutes(e) + "_tot.ts1");
-          names.local.push_back(stem + "_" + event(e) + minutes(e) + "_loc.ts1");
-          announce("   TS1 Total Hydrographs Output File Based On: ", names.main.back());
-          announce("   TS1 Local Hydrographs Output File Based On: ", names.local.back());
-        }
-      } else if (wbnm) {
-        names.main.push_back(stem + "_tot.ts1");
-        names.local.push_back(stem + "_loc.ts1");
-        announce("   TS1 Total Hydrographs Output File: ", names.main.back());
-        announce("   TS1 Local Hydrographs Output File: ", names.local.back());
-      } else if (opt.input == InputKind::Rafts && multi) {
-        for (size_t e = 0; e < events; ++e) {
-          names.main.push_back(stem + "_" + event(e) + ext + ".ts1");
-          announce("   TS1 Total Hydrographs Output File Based On: ", names.main.back());
-        }
-      } else {
-        names.main.push_back(base + ".ts1");
-        announce("   TS1 Output File: ", names.main.back());
-      }
-      break;
-    case OutputForm::Ts2:
-      if (wbnm || multi)
-        throw ConversionError(
-            "   TS2 Output Format not supported for WBNM format or multiple event switch.",
-            ConversionError::Start::OnCurrentLine);
-      names.main.push_back(base + ".ts2");
-      announce("   TS2 Output File: ", names.main.back());
-      break;
-    case OutputForm::Csv:
-      if (wbnm && multi) {
-        for (size_t e = 0; e < events; ++e) {
-          names.main.push_back(stem + "_" + event(e) + minutes(e) + "_tot.csv");
-          names.local.push_back(stem + "_" + event(e) + minutes(e) + "_loc.csv");
-          announce("   CSV Output File: ", names.main.back());
-          announce("   CSV Output File: ", names.local.back());
-        }
-      } else if (opt.input == InputKind::Rafts && multi) {
-        for (size_t e = 0; e < events; ++e) {
-          names.main.push_back(stem + "_" + event(e) + ext + ".csv");
-          announce("   CSV Output File: ", names.main.back());
-        }
-      } else if (wbnm) {
-        names.main.push_back(base + "_tot.csv");
-        names.local.push_back(base + "_loc.csv");
-        announce("   CSV Output File: ", names.main.back());
-        announce("   CSV Output File: ", names.local.back());
-      } else {
-        names.main.push_back(base + ".csv");
-        announce("   CSV Output File: ", names.main.back());
-      }
-      break;
-  }
-  return names;
 }
 
 }  // namespace
@@ -145,18 +63,18 @@ void noteTableWritten(Run& run, const std::string& path, const std::string& outp
 
 namespace {
 
+// The first bytes of the file at `path`: enough to tell what wrote it.
+std::string firstBytes(const std::string& path) {
+  platform::File file = platform::openForReading(path);
+  std::string bytes(file.isOpen() ? kFirstBytesLookedAt : 0, '\0');
+  bytes.resize(file.readAt(0, bytes.data(), bytes.size()));
+  return bytes;
+}
+
 // A file that gave no hydrograph was most often read with the wrong input
 // switch: say so, and which switch its first lines point to.
 void warnNoHydrographs(Run& run, const std::string& path, const std::string& matched) {
-  const std::vector<std::string> kinds = kindsFileLooksLike(path);
-  std::string hint = "   Input switch in force: " + std::string(inputSwitchName(run.options.input));
-  if (kinds.empty()) {
-    hint += "; the file begins like none of WBNM, RORB, URBS, XP or SWMM 5 output.";
-  } else {
-    hint += "; the file looks like ";
-    for (size_t k = 0; k < kinds.size(); ++k) hint += (k ? " or " : "") + kinds[k];
-    hint += ".";
-  }
+  const std::string hint = wrongSwitchHint(run.options.input, firstBytes(path));
   run.console.newline();
   run.console.warn("WARNING - No hydrographs were found in " + std::string(rtrim(matched)) + ".\n" +
                    hint);
@@ -206,10 +124,11 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
     refuseTableOfAnotherInput(run, path, names.local);
   }
 
+  const InputKindRow& kind = inputKind(opt.input);
   int inUnit = 0;
   EventInput input;
   std::unique_ptr<FileBytes> bytes;
-  if (opt.input == InputKind::Xp) {
+  if (kind.form == InputForm::Bytes) {
     // The binary file is read by position, not through the unit table: make
     // sure that no output replaces it.
     run.units.protectInput(path);
@@ -221,19 +140,19 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
     input.lines = &run.units.input(inUnit).lines();
   }
 
-  const bool wbnm = opt.input == InputKind::Wbnm;
+  const bool local = kind.axis.localFlows;
   int hydrographs = 0;
   for (int e = 1; e <= events; ++e) {
     int mainUnit = run.units.openOutput(names.main[static_cast<size_t>(e - 1)]);
-    int localUnit = wbnm ? run.units.openOutput(names.local[static_cast<size_t>(e - 1)]) : 0;
+    int localUnit = local ? run.units.openOutput(names.local[static_cast<size_t>(e - 1)]) : 0;
     convertEvent(run, input, e, run.units.output(mainUnit),
-                 wbnm ? &run.units.output(localUnit) : nullptr);
+                 local ? &run.units.output(localUnit) : nullptr);
     hydrographs += run.store.seriesCount();
     run.units.close(mainUnit);
-    if (wbnm) run.units.close(localUnit);
+    if (local) run.units.close(localUnit);
     if (!run.ahead) {
       noteTableWritten(run, path, names.main[static_cast<size_t>(e - 1)]);
-      if (wbnm) noteTableWritten(run, path, names.local[static_cast<size_t>(e - 1)]);
+      if (local) noteTableWritten(run, path, names.local[static_cast<size_t>(e - 1)]);
     }
   }
   if (inUnit) run.units.close(inUnit);
@@ -370,7 +289,7 @@ void runGroups(Run& run) {
       run.console.warn("WARNING - No file matches " + pattern + ".");
     }
     // A group that matched nothing has no peaks to report.
-    if (converted && !opt.multiEvent && opt.input != InputKind::Rows) {
+    if (converted && !opt.multiEvent && inputKind(opt.input).peakSummary) {
       writeGroupSummary(run, pattern, firstFile);
       if (opt.ensemble || opt.report) finishEnsemble(run, pattern, firstFile);
     }

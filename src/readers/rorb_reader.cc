@@ -263,4 +263,14 @@ void readRorb(LineReader& in, const ReaderContext& context, float givenStep) {
   RorbReader(in, context, givenStep).read();
 }
 
+bool beginsLikeRorbBatchSummary(std::string_view firstBytes) {
+  return firstBytes.find("RORBWin Batch Run Summary") != std::string_view::npos;
+}
+
+bool beginsLikeRorbOutput(std::string_view firstBytes) {
+  return !beginsLikeRorbBatchSummary(firstBytes) &&
+         (firstBytes.find("Hydrograph summary") != std::string_view::npos ||
+          firstBytes.find("RORBWin Output File") != std::string_view::npos);
+}
+
 }  // namespace quorvet

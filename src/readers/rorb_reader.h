@@ -20,6 +20,8 @@
 // number of minutes (0.50, 1.00, 3.00 h steps).
 #pragma once
 
+#include <string_view>
+
 #include "readers/reader_context.h"
 #include "support/line_reader.h"
 
@@ -28,5 +30,14 @@ namespace quorvet {
 /// Reads every table. `givenStep` is the time step in minutes, or 0 or less
 /// to take it from the printed times. Stores the step in the store's rowStep.
 void readRorb(LineReader& in, const ReaderContext& context, float givenStep);
+
+/// True when the first bytes of a file look like RORB output with
+/// hydrographs: a "Hydrograph summary" or the RORBWin title, and not a batch
+/// run summary.
+bool beginsLikeRorbOutput(std::string_view firstBytes);
+
+/// True when they look like a RORB batch run summary, which holds peaks but
+/// no hydrographs.
+bool beginsLikeRorbBatchSummary(std::string_view firstBytes);
 
 }  // namespace quorvet

@@ -143,4 +143,9 @@ void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind) 
   }
 }
 
+bool beginsLikeSwmm5Output(std::string_view firstBytes) {
+  MemoryBytes bytes(firstBytes);
+  return beginsWithMagic(bytes);
+}
+
 }  // namespace quorvet

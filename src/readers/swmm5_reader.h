@@ -13,6 +13,8 @@
 //             the messages of XP interface files, before any column is sized
 #pragma once
 
+#include <string_view>
+
 #include "readers/reader_context.h"
 #include "readers/swmm5_format.h"
 #include "support/byte_source.h"
@@ -30,5 +32,8 @@ bool isSwmm5Output(ByteSource& bytes);
 /// console. Throws ConversionError for a file that is not complete SWMM 5
 /// output and at the limits.
 void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind);
+
+/// True when the first bytes of a file begin with the SWMM 5 magic number.
+bool beginsLikeSwmm5Output(std::string_view firstBytes);
 
 }  // namespace quorvet

@@ -351,4 +351,8 @@ void readUrbs(LineReader& in, const ReaderContext& context, bool datedRows) {
   UrbsReader(in, context, datedRows).read();
 }
 
+bool beginsLikeUrbs(std::string_view firstBytes) {
+  return firstBytes.find("DATA PARAMETERS") != std::string_view::npos;
+}
+
 }  // namespace quorvet

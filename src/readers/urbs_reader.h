@@ -17,11 +17,17 @@
 // stands, also inside a row that runs over several lines.
 #pragma once
 
+#include <string_view>
+
 #include "readers/reader_context.h"
 #include "support/line_reader.h"
 
 namespace quorvet {
 
 void readUrbs(LineReader& in, const ReaderContext& context, bool datedRows);
+
+/// True when the first bytes of a file look like URBS output: they hold
+/// "DATA PARAMETERS".
+bool beginsLikeUrbs(std::string_view firstBytes);
 
 }  // namespace quorvet

@@ -647,4 +647,9 @@ std::vector<WbnmEvent> readWbnmEvents(LineReader& in, Console& console,
   return events;
 }
 
+bool beginsLikeWbnm(std::string_view firstBytes) {
+  return firstBytes.starts_with("#####START_") ||
+         firstBytes.find("\n#####START_") != std::string_view::npos;
+}
+
 }  // namespace quorvet

@@ -34,6 +34,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "readers/reader_context.h"
@@ -66,5 +67,9 @@ void readWbnm(LineReader& in, const ReaderContext& context, const WbnmEvent& eve
 /// with neither is "storm<n>". Writes what it finds to the console.
 std::vector<WbnmEvent> readWbnmEvents(LineReader& in, Console& console,
                                       const std::string& fileName);
+
+/// True when the first bytes of a file look like a WBNM metafile: a line
+/// that begins with "#####START_".
+bool beginsLikeWbnm(std::string_view firstBytes);
 
 }  // namespace quorvet

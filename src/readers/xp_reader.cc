@@ -256,4 +256,9 @@ void readXp(ByteSource& bytes, const ReaderContext& context, Swmm5Kind swmm5Kind
   }
 }
 
+bool beginsLikeXpInterfaceFile(std::string_view firstBytes) {
+  MemoryBytes bytes(firstBytes);
+  return !beginsLikeSwmm5Output(firstBytes) && detectXpLayout(bytes).layout != kXpNoLayout;
+}
+
 }  // namespace quorvet

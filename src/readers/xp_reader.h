@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "readers/reader_context.h"
 #include "readers/swmm5_format.h"
@@ -45,5 +46,9 @@ XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store, int maxSteps
 /// minutes and their peaks. SWMM 5 output is read too, whatever its name:
 /// the flows of every object of `swmm5Kind` (see swmm5_reader.h).
 void readXp(ByteSource& bytes, const ReaderContext& context, Swmm5Kind swmm5Kind = Swmm5Kind::Node);
+
+/// True when the first bytes of a file fit one of the XP interface layouts
+/// and do not begin as SWMM 5 output does.
+bool beginsLikeXpInterfaceFile(std::string_view firstBytes);
 
 }  // namespace quorvet
