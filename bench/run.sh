@@ -70,11 +70,12 @@ mkdir -p "$in"
 # Sizes: locations/hydrographs/nodes x rows/steps/values.
 if [ "$quick" = 1 ]; then
   urbs=(100 500) xp=(200 500) wbnm=(50 200) rafts=(200 200) many=(30 20 200) big=(1000 1000)
-  swmm5=(200 500) large=(4 100 500) real_copies=2
+  swmm5=(200 500) large=(4 100 500) real_copies=2 group=(20 20 200 20)
 else
   urbs=(1000 5000) xp=(2000 5000) wbnm=(500 2000) rafts=(2000 2000) many=(300 20 200)
-  big=(10000 10000) swmm5=(2000 5000) large=(40 100 2000) real_copies=20
+  big=(10000 10000) swmm5=(2000 5000) large=(40 100 2000) real_copies=20 group=(20 100 2000 200)
 fi
+# group: URBS files, locations, values of the first file, values more in each next one.
 
 # Each input is generated once per size; a stamp names the size it holds.
 generate() {  # name, then the generator's arguments
@@ -95,6 +96,24 @@ mkdir -p "$in/many"
 generate many wbnm-many "$in/many" "${many[@]}"
 mkdir -p "$in/large"
 generate large wbnm-many "$in/large" "${large[@]}"
+
+# A group of URBS files of different lengths, twice: named so that the
+# sorted order (the order of conversion) is growing in one folder and
+# shrinking in the other. Its peak memory should be that of its largest
+# file, in either order.
+group_files() {  # folder, files, locations, first values, step
+  local folder="$1" files="$2" locations="$3" first="$4" step="$5" k
+  rm -rf "$folder/growing" "$folder/shrinking"
+  mkdir -p "$folder/growing" "$folder/shrinking"
+  for k in $(seq 1 "$files"); do
+    "$gen" urbs "$folder/growing/G$(printf %03d "$k").q" "$locations" $((first + (k - 1) * step))
+    cp "$folder/growing/G$(printf %03d "$k").q" "$folder/shrinking/S$(printf %03d $((files + 1 - k))).q"
+  done
+}
+if [ ! -f "$in/group.stamp" ] || [ "$(cat "$in/group.stamp")" != "${group[*]}" ]; then
+  group_files "$in/group" "${group[@]}"
+  echo "${group[*]}" >"$in/group.stamp"
+fi
 
 # Copies of the largest real file: one alone is converted too quickly to
 # time well.
@@ -163,7 +182,7 @@ workload() {
     [ "$kb" -gt "$peak" ] && peak="$kb"
   done
   local inb outb inputs
-  if [ -d "$input" ]; then inputs=("$input"/*_Meta.out); else inputs=("$input"); fi
+  if [ -d "$input" ]; then inputs=("$input"/*); else inputs=("$input"); fi
   inb=$(bytes "${inputs[@]}")
   outb=$(bytes "$work/out")
   local goal="<=${floor_target}x floor"
@@ -210,6 +229,14 @@ if [ -n "$real" ]; then
 fi
 workload "XP layout 1 ${big[0]}x${big[1]} -> .ts1" "$in/limits.int" "" "completes, <=600 MB" 1.5 \
   -b -xp "$in/limits.int"
+# Memory given back from file to file: the four peaks within 10% of each other.
+group_name="${group[0]} URBS ${group[1]}x${group[2]}..$((group[2] + (group[0] - 1) * group[3]))"
+for w in 1 2; do
+  for order in growing shrinking; do
+    workload "$group_name, $order, $w worker(s)" "$in/group/$order" "" "peak as the others" 2 \
+      -b -urbs -workers$w "$in/group/$order/*.q"
+  done
+done
 rm -rf "$work/out" "$work/pyout"
 
 echo

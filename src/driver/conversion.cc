@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <span>
 
-#include "support/column_memory.h"
 #include "writers/csv_writer.h"
 #include "writers/ts1_writer.h"
 #include "writers/ts2_writer.h"
@@ -97,7 +96,7 @@ void convertEvent(Run& run, const EventInput& input, int event, OutputFile& main
   const AxisOptions options = axisOptions(run.options);
   const TimeAxis axis = buildTimeAxis(run.store, options, run.console, run.inputName);
   placeSeries(run.store, axis, options);
-  releaseUnusedColumnMemory();  // lowers the peak, which is reached while writing
+  run.store.releaseUnusedMemory();
   writeTables(run, axis, main, local);
   if (run.report) addReportChart(run, axis, main.name());
 }

@@ -6,7 +6,6 @@
 
 #include "readers/xp_format.h"
 #include "readers/xp_reader.h"
-#include "support/column_memory.h"
 #include "support/conversion_error.h"
 #include "support/number_text.h"
 #include "support/text.h"
@@ -100,12 +99,9 @@ void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind) 
   for (const std::string& name : names) {
     Series& s = store.append();
     s.name = std::string(rtrim(cut(name, kNameLength)));
-    // Room for the zero flows of -s0 and -e0, as for XP interface files.
-    s.values.reserve(static_cast<size_t>(periods) + 2);
   }
-  // Every column is made and none touched yet: the rest of the large page
-  // the last one ends in is never taken.
-  releaseUnusedColumnMemory();
+  // Room for the zero flows of -s0 and -e0, as for XP interface files.
+  store.reserveValues(first, static_cast<size_t>(periods) + 2);
   // Taken once every series exists: appending may move the series.
   std::vector<float*> columns;
   columns.reserve(names.size());

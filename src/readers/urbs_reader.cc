@@ -225,8 +225,8 @@ class UrbsReader {
     const size_t v = static_cast<size_t>(rowCount_);
     store.sharedTimes.resize(v);
     std::vector<float> hours(v);
+    store.reserveValues(1, v);
     if (date_) {
-      for (int n = 1; n <= locationCount_; ++n) store.at(n).values.reserve(v);
       double firstHours = 0;
       for (size_t j = 0; j < v; ++j) {
         required(line);

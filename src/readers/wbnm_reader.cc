@@ -177,7 +177,8 @@ class BlocksAhead {
     return spareThreads() > 0 && in.text().size() - in.offset() >= kSplitBytes;
   }
 
-  explicit BlocksAhead(const LineReader& in) {
+  // The rows go into columns of `store`'s memory, to be moved into its series.
+  BlocksAhead(const LineReader& in, SeriesStore& store) : store_(store) {
     if (!worthIt(in)) return;
     const size_t bytes = in.text().size() - in.offset();
     reader_ = in;  // for the text and how it ends its lines
@@ -258,6 +259,8 @@ class BlocksAhead {
     if (!reader.next(line)) return;  // the marker
     for (;;) {
       BlockRows block;
+      block.outflows = store_.newColumn();
+      block.localFlows = store_.newColumn();
       block.markerAt = reader.lineOffset();
       if (block.markerAt >= end) return;
       block.markerLine = reader.lineNumber();
@@ -282,6 +285,7 @@ class BlocksAhead {
     }
   }
 
+  SeriesStore& store_;
   LineReader reader_;
   std::mutex mutex_;
   size_t readerAt_ = SIZE_MAX;                 // the reader's last block marker asked for
@@ -304,11 +308,7 @@ class WbnmReader {
     if (oneRun ? !skipToRun() : !skipTo(kHydrographs)) return;
     // A whole storm of a large file is read from both ends at once.
     std::optional<BlocksAhead> ahead;
-    if (!oneRun && BlocksAhead::worthIt(in_)) {
-      // The second thread reads about the later half of the blocks.
-      context_.store.releaseKeptColumns(context_.store.keptSeries() / 2 + 1);
-      ahead.emplace(in_);
-    }
+    if (!oneRun && BlocksAhead::worthIt(in_)) ahead.emplace(in_, context_.store);
     ahead_ = ahead ? &*ahead : nullptr;
     std::string_view line;
     while (in_.next(line)) {

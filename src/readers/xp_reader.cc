@@ -8,7 +8,6 @@
 
 #include "readers/swmm5_reader.h"
 #include "support/build_info.h"
-#include "support/column_memory.h"
 #include "support/conversion_error.h"
 #include "support/spare_threads.h"
 #include "support/text.h"
@@ -130,13 +129,9 @@ int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locatio
   // (and double) later. Taken once every series exists: appending may move
   // the series.
   std::vector<float*> columns(h.locationNames.size());
-  for (size_t i = 0; i < columns.size(); ++i)
-    store.at(first + static_cast<int>(i)).values.reserve(static_cast<size_t>(count) + 2);
   FlowColumn& hours = store.sharedTimes;
   hours.reserve(static_cast<size_t>(count));
-  // Every column is made and none touched yet: the rest of the large page
-  // the last one ends in is never taken.
-  releaseUnusedColumnMemory();
+  store.reserveValues(first, static_cast<size_t>(count) + 2);
   inTwoHalves(columns.size(), [&](size_t i) {
     FlowColumn& column = store.at(first + static_cast<int>(i)).values;
     column.resize(static_cast<size_t>(count));

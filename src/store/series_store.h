@@ -1,9 +1,10 @@
 // The hydrographs of the conversion under way.
 //
 // Series are numbered from 1 (n = 1..seriesCount()) and so are their values
-// (j = 1..valueCount). Columns grow on demand and are reused from event to
-// event and file to file: nothing is allocated or cleared in proportion to
-// the limits. A value slot beyond what a reader stored reads as 0.0.
+// (j = 1..valueCount). Columns grow on demand, out of memory the store owns:
+// each event starts with all of it free again, whatever the sizes of the
+// event before, and nothing is allocated or cleared in proportion to the
+// limits. A value slot beyond what a reader stored reads as 0.0.
 #pragma once
 
 #include <string>
@@ -23,6 +24,9 @@ constexpr size_t kNameLength = 100;   // characters of a series name
 using FlowColumn = std::vector<float, ColumnAllocator<float>>;
 
 struct Series {
+  explicit Series(ColumnAllocator<float> columns = {})
+      : values(columns), localValues(columns), hourTimes(columns) {}
+
   std::string name;  // without trailing blanks
   int valueCount = 0;
   float firstTime = 0;  // time of the first value, minutes
@@ -46,35 +50,38 @@ struct Series {
 };
 
 class SeriesStore {
+  // First: it outlives the columns carved out of it.
+  ColumnMemory columnMemory_;
+
  public:
-  int seriesCount() const { return count_; }
+  int seriesCount() const { return static_cast<int>(series_.size()); }
   Series& at(int n) { return series_[static_cast<size_t>(n - 1)]; }
   const Series& at(int n) const { return series_[static_cast<size_t>(n - 1)]; }
 
   /// Adds series seriesCount() + 1 with no name and no values, and returns
   /// it. May move the series already added.
   Series& append();
-  /// Drops the series of the previous event; their columns are kept for
-  /// reuse.
-  void startEvent() {
-    count_ = 0;
-    sharedTimes.clear();
-    rowStep = 0;
-  }
+  /// Drops the series of the previous event: all of the memory of their
+  /// columns is free for this one's.
+  void startEvent();
 
-  /// The series of earlier events whose columns may be kept: as many as
-  /// the largest event had.
-  int keptSeries() const { return static_cast<int>(series_.size()); }
-  /// Gives back the columns kept from earlier events for series `from`
-  /// (counted from 1) on, of those not yet appended in this one. For a
-  /// reader whose second thread makes columns of its own for the later
-  /// series: it then takes these, and the file before's are not held
-  /// beside them.
-  void releaseKeptColumns(int from);
+  /// An empty column of the store's memory, for a thread that makes the
+  /// columns of series not yet appended: moved into a series, it is not
+  /// copied.
+  FlowColumn newColumn() { return FlowColumn(ColumnAllocator<float>(&columnMemory_)); }
+  /// Makes room for `count` values in each series from `first` on, before
+  /// any is stored, and gives back at once the memory past that room, so
+  /// that it is never touched.
+  void reserveValues(int first, size_t count);
+  /// Gives back the column memory not in use: called once every column of
+  /// the event is complete, it lowers the peak, which is reached while the
+  /// tables are written.
+  void releaseUnusedMemory() noexcept { columnMemory_.releaseUnused(); }
+  const ColumnMemory& columnMemory() const { return columnMemory_; }
 
   /// Times of the rows of a file whose series share one time column (XP,
   /// URBS), in minutes once the reader is done; empty for other files.
-  FlowColumn sharedTimes;
+  FlowColumn sharedTimes = newColumn();
   /// Minutes between rows when the reader places its rows itself (RORB
   /// tables, by their step numbers): the axis then runs from the first
   /// series' first time to its last in this step. 0 for other files.
@@ -82,7 +89,6 @@ class SeriesStore {
 
  private:
   std::vector<Series> series_;
-  int count_ = 0;
 };
 
 }  // namespace quorvet

@@ -1,11 +1,7 @@
 #include "support/column_memory.h"
 
-#include <mutex>
+#include <cstddef>
 #include <new>
-#include <unordered_map>
-#include <vector>
-
-#include "support/platform.h"
 
 namespace quorvet {
 
@@ -33,79 +29,72 @@ constexpr size_t kGrain = 64;
 
 size_t rounded(size_t bytes) { return (bytes + kGrain - 1) & ~(kGrain - 1); }
 
-class ColumnMemory {
- public:
-  void* allocate(size_t bytes) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (bytes > kLargest) {
-      platform::LargeBuffer own(bytes);
-      void* column = own.data();
-      own_.emplace(column, std::move(own));
-      return column;
-    }
-    const size_t size = rounded(bytes);
-    std::vector<void*>& spare = spare_[size];
-    if (!spare.empty()) {
-      void* column = spare.back();
-      spare.pop_back();
-      return column;
-    }
-    if (blocks_.empty() || blocks_.back().size() - used_ < size) {
-      blocks_.emplace_back(kBlockBytes);
-      used_ = 0;
-    }
-    void* column = blocks_.back().data() + used_;
-    used_ += size;
-    return column;
-  }
-
-  void releaseUnused() noexcept {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!blocks_.empty()) blocks_.back().releaseFrom(used_);
-  }
-
-  void free(void* column, size_t bytes) noexcept {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (bytes > kLargest) {
-      own_.erase(column);
-      return;
-    }
-    try {
-      spare_[rounded(bytes)].push_back(column);
-    } catch (...) {
-      // Not kept for reuse: the block holds it until the process ends.
-    }
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<platform::LargeBuffer> blocks_;
-  size_t used_ = 0;  // bytes handed out of the last block
-  std::unordered_map<size_t, std::vector<void*>> spare_;
-  std::unordered_map<void*, platform::LargeBuffer> own_;
-};
-
-ColumnMemory& columnMemory() {
-  // Never destroyed: columns of static objects may be freed at exit.
-  static ColumnMemory* memory = new ColumnMemory;
-  return *memory;
-}
+bool fromHeap(size_t bytes) { return !kCarve || bytes < kSmallest; }
 
 }  // namespace
 
-void* allocateColumn(size_t bytes) {
-  if (!kCarve || bytes < kSmallest) return ::operator new(bytes);
-  return columnMemory().allocate(bytes);
+void* ColumnMemory::allocate(size_t bytes) {
+  if (fromHeap(bytes)) return ::operator new(bytes);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (bytes > kLargest) {
+    platform::LargeBuffer own(bytes);
+    void* column = own.data();
+    own_.emplace(column, std::move(own));
+    ++out_;
+    return column;
+  }
+  const size_t size = rounded(bytes);
+  if (const auto spare = spare_.find(size); spare != spare_.end() && !spare->second.empty()) {
+    void* column = spare->second.back();
+    spare->second.pop_back();
+    ++out_;
+    return column;
+  }
+  // On into the blocks kept from earlier files, then a new one.
+  while (block_ < blocks_.size() && blocks_[block_].size() - used_ < size) {
+    ++block_;
+    used_ = 0;
+  }
+  if (block_ == blocks_.size()) blocks_.emplace_back(kBlockBytes);
+  void* column = blocks_[block_].data() + used_;
+  used_ += size;
+  ++out_;
+  return column;
 }
 
-void releaseUnusedColumnMemory() noexcept {
-  if (kCarve) columnMemory().releaseUnused();
-}
-
-void freeColumn(void* column, size_t bytes) noexcept {
+void ColumnMemory::free(void* column, size_t bytes) noexcept {
   if (!column) return;
-  if (!kCarve || bytes < kSmallest) return ::operator delete(column);
-  columnMemory().free(column, bytes);
+  if (fromHeap(bytes)) return ::operator delete(column);
+  std::lock_guard<std::mutex> lock(mutex_);
+  --out_;
+  if (bytes > kLargest) {
+    own_.erase(column);
+    return;
+  }
+  try {
+    spare_[rounded(bytes)].push_back(column);
+  } catch (...) {
+    // Not kept for reuse in this file: it is handed out again after the next reuseAll.
+  }
+}
+
+void ColumnMemory::reuseAll() noexcept {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (out_ != 0) return;
+  spare_.clear();
+  block_ = used_ = 0;
+}
+
+void ColumnMemory::releaseUnused() noexcept {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (blocks_.empty()) return;
+  blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block_ + 1), blocks_.end());
+  blocks_[block_].releaseFrom(used_);
+}
+
+size_t ColumnMemory::heldBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return blocks_.size() * kBlockBytes;
 }
 
 }  // namespace quorvet

@@ -2,35 +2,52 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace quorvet {
 namespace {
 
-// Columns kept from the event before are given back from the series asked
-// for on, and only for series this event has not appended yet: those it
-// has keep their values.
-TEST(SeriesStore, KeptColumnsAreGivenBackOnlyBeyondTheSeriesAppended) {
-  for (const int from : {1, 2, 4}) {
+// One event of `count` series of `values` each, their local flows made on
+// another thread and moved in, as the WBNM reader's second thread does.
+void oneEvent(SeriesStore& store, int count, int values) {
+  store.startEvent();
+  std::vector<FlowColumn> made(static_cast<size_t>(count));
+  std::thread other([&] {
+    for (FlowColumn& column : made) {
+      column = store.newColumn();
+      column.assign(static_cast<size_t>(values), 2.0f);
+    }
+  });
+  for (int n = 0; n < count; ++n) store.append().values.assign(static_cast<size_t>(values), 1.0f);
+  other.join();
+  for (int n = 1; n <= count; ++n) {
+    const float* data = made[static_cast<size_t>(n - 1)].data();
+    store.at(n).localValues = std::move(made[static_cast<size_t>(n - 1)]);
+    ASSERT_EQ(data, store.at(n).localValues.data());  // moved, not copied
+  }
+  store.releaseUnusedMemory();
+}
+
+// Every event has all of the store's column memory, whatever the sizes of
+// the event before: a run of events holds what the largest needed.
+TEST(SeriesStore, EachEventHasAllOfTheColumnMemory) {
+  constexpr int kSeries = 20;
+  const auto valuesOf = [](int event) { return 20000 + 4000 * event; };
+  SeriesStore largestAlone;
+  oneEvent(largestAlone, kSeries, valuesOf(19));
+  for (const bool growing : {true, false}) {
     SeriesStore store;
-    for (int n = 0; n < 4; ++n) {
-      Series& s = store.append();
-      s.values.assign(5000, 1.0f);
-      s.localValues.assign(5000, 2.0f);
+    for (int k = 0; k < 20; ++k) {
+      const int values = valuesOf(growing ? k : 19 - k);
+      oneEvent(store, kSeries, values);
+      ASSERT_EQ(store.seriesCount(), kSeries);
+      EXPECT_EQ(store.at(kSeries).values, FlowColumn(static_cast<size_t>(values), 1.0f));
+      EXPECT_EQ(store.at(1).localValues, FlowColumn(static_cast<size_t>(values), 2.0f));
     }
+    EXPECT_EQ(largestAlone.columnMemory().heldBytes(), store.columnMemory().heldBytes()) << growing;
     store.startEvent();
-    store.append().values.assign(3, 7.0f);
-    store.releaseKeptColumns(from);
-    ASSERT_EQ(store.keptSeries(), 4);
-    EXPECT_EQ(store.at(1).values, FlowColumn(3, 7.0f));
-    for (int n = 2; n <= 4; ++n) {
-      const Series& kept = store.at(n);
-      const bool given = n >= from;
-      EXPECT_EQ(kept.values.capacity() == 0, given) << from << ", " << n;
-      EXPECT_EQ(kept.localValues.capacity() == 0, given) << from << ", " << n;
-    }
-    Series& again = store.append();
-    EXPECT_TRUE(again.values.empty());
-    again.values.push_back(4.0f);
-    EXPECT_EQ(store.at(2).values, FlowColumn(1, 4.0f));
+    EXPECT_TRUE(store.append().values.empty());
+    EXPECT_TRUE(store.sharedTimes.empty());
   }
 }
 

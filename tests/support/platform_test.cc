@@ -252,19 +252,23 @@ TEST_F(PlatformFiles, LongNames) {
 
 #ifdef __linux__
 // Memory given back before the bytes before it are touched: touching them
-// then takes their own pages, not the whole 2 MiB page they start.
+// then takes their own pages, not the whole 2 MiB page they start. Counted
+// in pages of the system's size (4, 16 or 64 KiB), with the bytes kept
+// ending inside a page.
 TEST(LargeBufferMemory, WhatIsGivenBackIsNeverTouched) {
-  constexpr size_t kKept = 100 << 10, kLargePage = 2 << 20;
-  platform::LargeBuffer buffer(2 * kLargePage);
-  buffer.releaseFrom(kKept);
-  std::memset(buffer.data(), 1, kKept);
+  constexpr size_t kLargePage = 2 << 20;
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t keptPages = std::max<size_t>(kLargePage / page / 8, 2);
+  const size_t kept = (keptPages - 1) * page + page / 3;
+  platform::LargeBuffer buffer(2 * kLargePage);
+  buffer.releaseFrom(kept);
+  std::memset(buffer.data(), 1, kept);
   std::vector<unsigned char> resident(kLargePage / page);
   ASSERT_EQ(0, mincore(buffer.data(), kLargePage, resident.data()));
   size_t pages = 0;
   for (const unsigned char r : resident) pages += r & 1;
-  EXPECT_LE(pages, kKept / page);
-  for (size_t i = 0; i < kKept; i += page) ASSERT_EQ(1, buffer.data()[i]);
+  EXPECT_LE(pages, keptPages);
+  for (size_t i = 0; i < kept; i += page) ASSERT_EQ(1, buffer.data()[i]);
 }
 #endif
 
