@@ -1,14 +1,13 @@
 #include "driver/command_line.h"
 
-#include <cmath>
 #include <string_view>
 #include <utility>
 
 #include "driver/help_text.h"
 #include "driver/input_kinds.h"
+#include "driver/switches.h"
 #include "support/build_info.h"
 #include "support/conversion_error.h"
-#include "support/list_reader.h"
 #include "support/platform.h"
 #include "support/text.h"
 
@@ -17,75 +16,9 @@ namespace quorvet {
 namespace {
 
 constexpr size_t kArgumentLength = 1000;
-constexpr size_t kMaxFileArguments = 100;
 
 bool exists(const std::string& name) {
   return platform::pathInfo(name).kind != platform::PathKind::Missing;
-}
-
-enum class Switch {
-  S0,
-  E0,
-  Mr,
-  Mw,
-  B,
-  Dt,
-  Thour,
-  Col,
-  Csv,
-  Ts1,
-  Ts2,
-  Date,
-  Subcatchments,
-  Links,
-  Help,
-  Version,
-  Quiet,
-  Ensemble,
-  Report,
-  Workers
-};
-
-struct SwitchName {
-  const char* name;
-  Switch which;
-};
-
-// Taken in this order; the first name that the argument begins with wins.
-// New names go at the end, so that they only take arguments that matched
-// nothing before: "--help" is "-" then "-help". The SWMM 5 object switches
-// begin with no earlier name either.
-constexpr SwitchName kSwitches[] = {
-    {"s0", Switch::S0},
-    {"e0", Switch::E0},
-    {"mr", Switch::Mr},
-    {"mw", Switch::Mw},
-    {"b", Switch::B},
-    {"dt", Switch::Dt},
-    {"thour", Switch::Thour},
-    {"col", Switch::Col},
-    {"csv", Switch::Csv},
-    {"ts1", Switch::Ts1},
-    {"ts2", Switch::Ts2},
-    {"date", Switch::Date},
-    {"subcatchments", Switch::Subcatchments},
-    {"links", Switch::Links},
-    {"help", Switch::Help},
-    {"-help", Switch::Help},
-    {"?", Switch::Help},
-    {"-version", Switch::Version},
-    {"quiet", Switch::Quiet},
-    {"ensemble", Switch::Ensemble},
-    {"report", Switch::Report},
-    {"workers", Switch::Workers},
-};
-
-const SwitchName* findSwitch(std::string_view rest) {
-  for (const SwitchName& s : kSwitches) {
-    const size_t len = std::char_traits<char>::length(s.name);
-    if (sameName(rest.substr(0, std::min(len, rest.size())), s.name)) return &s;
-  }
-  return nullptr;
 }
 
 // An absolute path is a file, not a switch written with a slash.
@@ -102,15 +35,16 @@ bool versionAsked(const std::vector<std::string>& args) {
     size_t prefix = 0;
     if (std::exchange(eventFileNext, false) || !hasSwitchPrefix(arg, prefix) || isAbsolutePath(arg))
       continue;
-    const SwitchName* s = findSwitch(std::string_view(arg).substr(prefix));
-    if (s && s->which == Switch::Mr) eventFileNext = true;
-    if (s && s->which == Switch::Version) return true;
+    const std::string_view name = matchedSwitchName(std::string_view(arg).substr(prefix));
+    if (name == kEventFileSwitch) eventFileNext = true;
+    if (name == kVersionSwitch) return true;
   }
   return false;
 }
 
 void writeHelp(Console& console, bool wait) {
-  std::string_view text = kHelpText;
+  const std::string help = helpText();
+  std::string_view text = help;
   while (!text.empty()) {
     const size_t nl = text.find('\n');
     console.line(text.substr(0, nl));
@@ -121,17 +55,12 @@ void writeHelp(Console& console, bool wait) {
   console.waitForEnter();
 }
 
-[[noreturn]] void badValue(const std::string& arg) {
-  throw ConversionError("ERROR - Reading argument value: " + std::string(rtrim(arg)),
-                        ConversionError::Start::OnCurrentLine);
-}
-
 }  // namespace
 
 std::string_view matchedSwitchName(std::string_view rest) {
   if (const InputKindRow* kind = inputKindOfSwitch(rest)) return kind->switchName;
-  const SwitchName* s = findSwitch(rest);
-  return s ? s->name : std::string_view();
+  const SwitchRow* row = switchOf(rest);
+  return row ? row->name : std::string_view();
 }
 
 bool hasSwitchPrefix(const std::string& arg, size_t& prefixLength) {
@@ -164,18 +93,16 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
   console.newline();
 
   bool help = args.size() <= 1;
-  bool helpAsked = false;
   bool error = false;
-  bool eventFileNext = false;
-  bool stepGiven = false;
+  SwitchScan scan{.options = opt};
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string arg(cut(args[i], kArgumentLength));
     opt.lastArgument = arg;
     size_t prefix = 0;
     const bool switchLike = hasSwitchPrefix(arg, prefix);
 
-    if (eventFileNext) {
-      eventFileNext = false;
+    if (scan.eventFileNext) {
+      scan.eventFileNext = false;
       opt.eventFile = arg;
       if (switchLike) {
         console.para(
@@ -205,84 +132,17 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
       if (kind->switchChoosesTs1) opt.output = OutputForm::Ts1;
       continue;
     }
-    const SwitchName* found = findSwitch(rest);
-    if (!found) {
+    const SwitchRow* row = switchOf(rest);
+    if (!row) {
       // Ignored as ever, but a misspelt input switch would otherwise leave
       // the run silently reading with the wrong reader.
       console.warn("WARNING - Switch " + std::string(rtrim(arg)) +
                    " is not known and was ignored.");
       continue;
     }
-    switch (found->which) {
-      case Switch::S0:
-        opt.zeroStart = true;
-        break;
-      case Switch::E0:
-        opt.zeroEnd = true;
-        break;
-      case Switch::Mr:
-        opt.multiRafts = opt.multiEvent = true;
-        eventFileNext = true;
-        break;
-      case Switch::Mw:
-        opt.multiWbnm = opt.multiEvent = true;
-        break;
-      case Switch::B:
-        opt.batch = true;
-        break;
-      case Switch::Dt: {
-        ListReader list(rest.substr(2));
-        // An increment that is not a finite number cannot build a time axis.
-        if (!list.readReal(opt.rorbStep) || !std::isfinite(opt.rorbStep)) badValue(arg);
-        stepGiven = true;
-        break;
-      }
-      case Switch::Thour:
-        opt.hours = true;
-        break;
-      case Switch::Col: {
-        ListReader list(rest.substr(3));
-        if (!list.readInt(opt.columnLimit)) badValue(arg);
-        break;
-      }
-      case Switch::Csv:
-        opt.output = OutputForm::Csv;
-        break;
-      case Switch::Ts1:
-        opt.output = OutputForm::Ts1;
-        break;
-      case Switch::Ts2:
-        opt.output = OutputForm::Ts2;
-        break;
-      case Switch::Date:
-        opt.datedRows = true;
-        break;
-      case Switch::Subcatchments:
-        opt.swmm5Objects = Swmm5Kind::Subcatchment;
-        break;
-      case Switch::Links:
-        opt.swmm5Objects = Swmm5Kind::Link;
-        break;
-      case Switch::Ensemble:
-        opt.ensemble = true;
-        break;
-      case Switch::Report:
-        opt.report = true;
-        break;
-      case Switch::Workers: {
-        ListReader list(rest.substr(7));
-        if (!list.readInt(opt.workers) || opt.workers < 1) badValue(arg);
-        break;
-      }
-      case Switch::Help:
-        helpAsked = true;
-        break;
-      case Switch::Version:  // answered before the banner
-        break;
-      case Switch::Quiet:
-        opt.quiet = true;
-        break;
-    }
+    scan.argument = arg;
+    scan.value = rest.substr(row->name.size());
+    row->take(scan);
   }
 
   if (opt.multiRafts && opt.files.size() >= 2) {
@@ -319,14 +179,14 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
     writeHelp(console, true);
     return error ? 1 : 0;
   }
-  if (helpAsked) {
+  if (scan.helpAsked) {
     // Asked for at a console: no wait for Enter.
     writeHelp(console, false);
     return 0;
   }
 
   // Without -dt a RORB file's step comes from its printed times.
-  if (opt.input == InputKind::Rorb && stepGiven && !(opt.rorbStep > 0))
+  if (opt.input == InputKind::Rorb && scan.stepGiven && !(opt.rorbStep > 0))
     throw ConversionError(
         "ERROR - -dt must give the time step of -rorb tables in minutes, more than 0.\n"
         "        For example, use -dt5 to specify an increment of 5 minutes.",

@@ -1,73 +1,13 @@
-// The help text, written line by line exactly as it stands.
+// The help text: fixed paragraphs and examples around the lines of the
+// switches, which are made from the tables of input kinds and switches, so
+// that no switch can be left out of it.
 #pragma once
+
+#include <string>
 
 namespace quorvet {
 
-inline constexpr const char* kHelpText =
-    "Converts output files from hydrologic models to .ts1 or .csv format.\n"
-    "\n"
-    ".ts1 format is a special .csv format recognised by VORLAX to enhance\n"
-    "  processing time of time-series data.  You can also view the file in\n"
-    "  Excel by adding a .csv extension to the filename and\n"
-    "  double clicking on the file in Explorer.\n"
-    "\n"
-    "Options:\n"
-    "\n"
-    "    -durna  DURNA fixed field formatted files.\n"
-    "or  -rafts  XP-RAFTS .loc or .tot files.\n"
-    "or  -rorb   RORB .out files (step from -dt, or from whole-minute printed times).\n"
-    "or  -rows   Data blocks in one or more rows (no time data exists).\n"
-    "or  -urbs   URBS .q files.\n"
-    "or  -wbnm   WBNM _Meta.out file (DEFAULT INPUT FORMAT).\n"
-    "or  -xp     XP .int or .ext results files.\n"
-    "\n"
-    "    -csv    Output file(s) in .csv format\n"
-    "or  -ts1    Output file(s) in .ts1 format (DEFAULT OUTPUT FORMAT)\n"
-    "or  -ts2    Output file(s) in .ts2 format\n"
-    "\n"
-    "    -b      Batch process, ie. no Press Enter required when finished.\n"
-    "    -dt<dt> Time increment of RORB hydrographs in minutes, eg. -dt5.\n"
-    "    -s0     Add zero flow at start of hydrographs.\n"
-    "    -e0     Add zero flow at end of hydrographs.\n"
-    "    -mw     Allows processing of multiple durations in conjunction with -wbnm.\n"
-    "    -mr     Allows processing of multiple durations in conjunction with -rafts.\n"
-    "    -thour  Output times in hours (.csv format only).\n"
-    "    -col<ncol>  Maximum number of columns (.csv format only).\n"
-    "    -quiet  Show only warnings, errors and the end of the run.\n"
-    "    -workers<n>  Files of a wildcard group converted at once (default: one per core).\n"
-    "    --version  Show the program's build, then end.\n"
-    "\n"
-    "Any number of input files may be specified in the argument list.\n"
-    "  The * wildcard can be used.  Example *.out\n"
-    "\n"
-    "-wbnm option only outputs in .ts1 format, with two files created:\n"
-    "  _loc.ts1 contains the WBNM local hydrographs, and\n"
-    "  _tot.ts1 contains the WBNM total hydrographs.\n"
-    "\n"
-    "For most options, an additional file, _peak_Q.csv\n"
-    "  provides a summary of the peak flows for each hydrograph.\n"
-    "  For file groups (eg. 100yr*.out), it is for all files within the group,\n"
-    "  and a second file _peak_F.csv contains which file caused the peak. \n"
-    "  Useful for determining the critical duration in terms of peak flow.\n"
-    "\n"
-    "Examples:\n"
-    "\n"
-    "quorvet.exe -wbnm Q100_Meta.out\n"
-    "  will create two files Q100_Meta_loc.ts1 and Q100_Meta_tot.ts1\n"
-    "\n"
-    "quorvet.exe -rafts -ts1 Q100.tot Q050.tot Q100.loc Q050.loc\n"
-    "  will create four .ts1 files as follows:\n"
-    "  Q100.tot.ts1 Q050.tot.ts1 Q100.loc.ts1 Q050.loc.ts1\n"
-    "\n"
-    "quorvet.exe -rorb -dt5 -ts1 *.out\n"
-    "  will create a .ts1 file for every RORB .out file in the folder\n"
-    "  using a 5 minute time increment.\n"
-    "\n"
-    "quorvet.exe -rafts -csv Q100.tot Q050.tot Q100.loc Q050.loc\n"
-    "  same as above but will output as .csv files\n"
-    "\n"
-    "quorvet.exe -rafts -ts1 -mr event.txt Q100.tot\n"
-    "  will create a .ts1 for every event within the tot file named via event.txt\n"
-    "\n";
+/// The help text, every line ending in "\n"; its last line is empty.
+std::string helpText();
 
 }  // namespace quorvet

@@ -49,6 +49,7 @@ struct InputKindRow {
   std::string_view switchName;
   /// The switch as the help and the hints show it: "-rows" for "row".
   std::string_view shownSwitch;
+  std::string_view help;  // its help line; "\n" begins a continuation line
   InputForm form;
   /// Tried in turn on the first bytes of a file of this form.
   std::span<const FileLook> looks;

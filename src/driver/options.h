@@ -1,6 +1,7 @@
 // What the command line asks for, built once before any file is converted.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,11 @@
 
 namespace quorvet {
 
-enum class InputKind { Wbnm, Rafts, Rorb, Urbs, Xp, Durna, Rows };
+enum class InputKind { Wbnm, Rafts, Rorb, Urbs, Xp, Durna, Rows };  // rows of input_kinds.cc
 enum class OutputForm { Ts1, Csv, Ts2 };
+
+/// File arguments (names or patterns) that one run takes.
+inline constexpr size_t kMaxFileArguments = 100;
 
 struct Options {
   InputKind input = InputKind::Wbnm;

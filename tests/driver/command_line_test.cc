@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "driver/help_text.h"
+#include "driver/input_kinds.h"
 #include "driver/run.h"
 #include "driver/run_loop.h"
+#include "driver/switches.h"
 #include "harness.h"
+#include "support/text.h"
 
 namespace quorvet {
 namespace {
@@ -36,13 +39,56 @@ Parsed parse(std::vector<std::string> args) {
 TEST(CommandLine, NoArgumentsShowsHelpAndSucceeds) {
   Parsed p = parse({});
   EXPECT_EQ(0, p.status);
-  EXPECT_EQ(kBanner + kHelpText + "Press Enter to Close\n", p.console);
+  EXPECT_EQ(kBanner + helpText() + "Press Enter to Close\n", p.console);
 }
 
-TEST(CommandLine, HelpTextKeepsItsTrailingBlankAndEmptyLastLine) {
-  const std::string help = kHelpText;
-  EXPECT_NE(std::string::npos, help.find("contains which file caused the peak. \n"));
-  EXPECT_EQ("named via event.txt\n\n", help.substr(help.size() - 21));
+// Every switch has its line in the help, under the switch that the
+// argument scan takes for it; other names of a switch are named there too.
+TEST(CommandLine, HelpNamesEverySwitch) {
+  const std::string help = helpText();
+  auto hasEntry = [&](std::string_view shown) {
+    for (const char* lead : {"\n    ", "\nor  "})
+      if (help.find(lead + std::string(shown) + " ") != std::string::npos) return true;
+    return false;
+  };
+  for (const InputKindRow& kind : inputKinds()) {
+    EXPECT_TRUE(hasEntry(kind.shownSwitch)) << kind.shownSwitch;
+    EXPECT_EQ(kind.switchName, matchedSwitchName(kind.shownSwitch.substr(1)));
+  }
+  for (const SwitchRow& row : switchRows()) {
+    if (row.shown.empty()) {
+      EXPECT_NE(std::string::npos, help.find("-" + std::string(row.name))) << row.name;
+      continue;
+    }
+    EXPECT_TRUE(hasEntry(row.shown)) << row.shown;
+    EXPECT_EQ(row.name, matchedSwitchName(row.shown.substr(1))) << row.shown;
+  }
+}
+
+TEST(CommandLine, HelpLinesFitEightyColumnsAndEndWithAnEmptyLine) {
+  const std::string help = helpText();
+  EXPECT_TRUE(help.ends_with("named via event.txt\n\n"));
+  size_t start = 0;
+  for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string_view line = std::string_view(help).substr(start, end - start);
+    EXPECT_LT(line.size(), 80u) << line;
+    EXPECT_FALSE(line.ends_with(" ")) << line;
+  }
+  EXPECT_EQ(help.size(), start);
+}
+
+// With no name beginning another, an argument begins with one name at most:
+// the order of the tables can change no argument's switch.
+TEST(CommandLine, NoSwitchNameBeginsAnother) {
+  std::vector<std::string> names;
+  for (const InputKindRow& kind : inputKinds()) names.push_back(toUpper(kind.switchName));
+  for (const SwitchRow& row : switchRows()) names.push_back(toUpper(row.name));
+  for (const std::string& a : names) {
+    for (const std::string& b : names) {
+      if (&a == &b) continue;
+      EXPECT_FALSE(b.starts_with(a)) << a << " begins " << b;
+    }
+  }
 }
 
 TEST(CommandLine, SwitchPrefixesAndAbbreviations) {
@@ -103,7 +149,14 @@ TEST(CommandLine, SwitchNamesTakeTheArgumentsTheyBegin) {
       {"subcatchments", "subcatchments"},
       {"links", "links"},
       {"workers2", "workers"},
-      {"Workers", "workers"},  // and what still matches nothing:
+      {"Workers", "workers"},
+      {"Links", "links"},
+      {"xpx", "xp"},
+      {"-HELPS", "-help"},
+      {"??", "?"},
+      {"-versions", "-version"},
+      {"Ensembles", "ensemble"},
+      {"dtt", "dt"},  // and what still matches nothing:
       {"", ""},
       {"zzz", ""},
       {"ubrs", ""},
@@ -115,6 +168,12 @@ TEST(CommandLine, SwitchNamesTakeTheArgumentsTheyBegin) {
       {"-v", ""},
       {"w", ""},
       {"work", ""},
+      {"ts", ""},
+      {"--version", ""},
+      {"--help", ""},
+      {"ens", ""},
+      {"subcatchment", ""},
+      {"link", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.name, matchedSwitchName(c.rest)) << c.rest;
 }
@@ -123,12 +182,12 @@ TEST(CommandLine, HelpAliasesShowTheHelpAndEndWithoutWaiting) {
   for (const char* alias : {"--help", "-help", "-?", "/?", "-HELP"}) {
     Parsed p = parse({"-b", alias, "Q100_Meta.out"});
     EXPECT_EQ(0, p.status) << alias;
-    EXPECT_EQ(kBanner + kHelpText, p.console) << alias;
+    EXPECT_EQ(kBanner + helpText(), p.console) << alias;
   }
   // An error still shows the help with the wait, and fails.
   Parsed p = parse({"--help", "-mr", "-rafts"});
   EXPECT_EQ(1, p.status);
-  EXPECT_TRUE(p.console.ends_with(std::string(kHelpText) + "Press Enter to Close\n"));
+  EXPECT_TRUE(p.console.ends_with(helpText() + "Press Enter to Close\n"));
 }
 
 TEST(CommandLine, VersionIsOneLineWithoutTheBanner) {
@@ -229,7 +288,7 @@ TEST(CommandLine, CombinationErrorsShowHelpAndFail) {
                 "the Multiple RAFTS events -mr switch\n"
                 "ERROR - -mr switch compatible with RAFTS results only. Check input switches and "
                 "result files\n \n" +
-                kHelpText + "Press Enter to Close\n",
+                helpText() + "Press Enter to Close\n",
             p.console);
 
   p = parse({"-rafts", "-mw", "-mr", "", "a", "b"});

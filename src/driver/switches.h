@@ -1,0 +1,55 @@
+// The switches of the command line, one row each: the name an argument
+// begins with, what it sets, and its line in the help text. The input kinds'
+// switches are rows of input_kinds.cc.
+//
+// An argument takes the first name it begins with, case ignored. No name
+// begins another (a test holds every name of both tables to that), so an
+// argument can begin with one name at most and the order of the rows only
+// orders the help.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "driver/options.h"
+
+namespace quorvet {
+
+/// Names that the command line looks for before the scan: the file of
+/// event names follows -mr, and --version is answered before the banner.
+inline constexpr std::string_view kEventFileSwitch = "mr";
+inline constexpr std::string_view kVersionSwitch = "-version";
+
+/// What the argument scan holds while a switch is taken.
+struct SwitchScan {
+  Options& options;
+  std::string_view argument = {};  // the whole argument, for messages
+  std::string_view value = {};     // what follows the switch's name: "5" of "-dt5"
+  bool helpAsked = false;
+  bool eventFileNext = false;  // -mr: the next argument names the file of event names
+  bool stepGiven = false;      // -dt
+};
+
+/// Where the help shows a switch: with the output forms, one of which holds,
+/// or with the others.
+enum class HelpGroup { OutputForm, Other };
+
+struct SwitchRow {
+  std::string_view name;
+  /// As the help shows it ("-dt<dt>"); empty for another name of a switch
+  /// shown on its own row, whose help line names it.
+  std::string_view shown;
+  std::string_view help;  // "\n" begins a continuation line
+  HelpGroup group;
+  /// Takes the switch; throws ConversionError for a value it cannot read.
+  void (*take)(SwitchScan& scan);
+};
+
+/// Every switch but the input kinds', in the order of the help.
+std::span<const SwitchRow> switchRows();
+
+/// The row whose name the switch argument `rest` (without its prefix)
+/// begins with; nullptr when none.
+const SwitchRow* switchOf(std::string_view rest);
+
+}  // namespace quorvet
