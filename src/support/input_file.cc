@@ -2,62 +2,52 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 namespace quorvet {
 
 namespace {
 
-// Blocks of closed inputs, kept for the next: the files of a group then
-// touch fresh memory (dear on virtual machines: each page is found, cleared
-// and mapped on first touch) only while they grow. Small files come and go
-// through the heap.
+// Small files come and go through the heap.
 constexpr size_t kKeptFrom = size_t{64} << 10;
-std::mutex spareInputBlocksMutex;
-std::vector<platform::LargeBuffer> spareInputBlocks;
-
-platform::LargeBuffer takeInputBlock(size_t size) {
-  if (size >= kKeptFrom) {
-    std::lock_guard<std::mutex> lock(spareInputBlocksMutex);
-    auto best = spareInputBlocks.end();
-    for (auto it = spareInputBlocks.begin(); it != spareInputBlocks.end(); ++it)
-      if (it->capacity() >= size &&
-          (best == spareInputBlocks.end() || it->capacity() < best->capacity()))
-        best = it;
-    if (best != spareInputBlocks.end()) {
-      platform::LargeBuffer block = std::move(*best);
-      spareInputBlocks.erase(best);
-      block.setSize(size);
-      return block;
-    }
-    // None is large enough: the new block takes the place of one kept, so
-    // that no more are held than were ever in use at once.
-    if (!spareInputBlocks.empty()) spareInputBlocks.pop_back();
-    // Room to spare, so that a file a little longer than the last fits.
-    platform::LargeBuffer block(size + size / 8);
-    block.setSize(size);
-    return block;
-  }
-  return platform::LargeBuffer(size);
-}
 
 }  // namespace
 
-InputFile::~InputFile() {
-  if (bytes_.capacity() < kKeptFrom) return;
+platform::LargeBuffer SpareInputBlocks::take(size_t size) {
+  if (size < kKeptFrom) return platform::LargeBuffer(size);
+  auto best = blocks_.end();
+  for (auto it = blocks_.begin(); it != blocks_.end(); ++it)
+    if (it->capacity() >= size && (best == blocks_.end() || it->capacity() < best->capacity()))
+      best = it;
+  if (best != blocks_.end()) {
+    platform::LargeBuffer block = std::move(*best);
+    blocks_.erase(best);
+    block.setSize(size);
+    return block;
+  }
+  // None is large enough: the new block takes the place of one kept, so
+  // that no more are held than were ever in use at once.
+  if (!blocks_.empty()) blocks_.pop_back();
+  // Room to spare, so that a file a little longer than the last fits.
+  platform::LargeBuffer block(size + size / 8);
+  block.setSize(size);
+  return block;
+}
+
+void SpareInputBlocks::keep(platform::LargeBuffer block) noexcept {
+  if (block.capacity() < kKeptFrom) return;
   try {
-    std::lock_guard<std::mutex> lock(spareInputBlocksMutex);
-    spareInputBlocks.push_back(std::move(bytes_));
+    blocks_.push_back(std::move(block));
   } catch (...) {  // not kept, then: freed
   }
 }
 
-bool readWhole(platform::File& file, platform::LargeBuffer& bytes, int& error) {
+bool readWhole(platform::File& file, SpareInputBlocks& spare, platform::LargeBuffer& bytes,
+               int& error) {
   // Straight into a block of the file's size; what a file that grows
   // meanwhile adds is read on into a larger block. Binary: a Ctrl-Z byte or
   // a CR is data.
-  platform::LargeBuffer block = takeInputBlock(static_cast<size_t>(file.size()));
+  platform::LargeBuffer block = spare.take(static_cast<size_t>(file.size()));
   size_t have = 0;
   for (;;) {
     if (have == block.size()) {

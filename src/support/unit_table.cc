@@ -179,7 +179,7 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
       platform::File file = platform::openForReading(name);
       int error = file.error();
       platform::LargeBuffer bytes;
-      const bool ok = file.isOpen() && readWhole(file, bytes, error);
+      const bool ok = file.isOpen() && readWhole(file, spareInputBlocks_, bytes, error);
       const platform::FileIdentity identity =
           file.isOpen() ? file.identity() : platform::FileIdentity{};
       file.close();
@@ -242,7 +242,7 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
         if (made.isOpen()) {
           slot.identity = made.identity();
           slot.out = std::make_unique<OutputFile>(name, std::move(made));
-          slot.in.reset();
+          closeInput(slot);
           slot.targetBase.clear();
           console_.line("OK.  File Unit:" + formatInt(slot.unit, 4));
           return;
@@ -255,7 +255,7 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
         if (error == 0) {
           if (std::unique_ptr<OutputFile> out = createOutputBeside(name, target, error)) {
             slot.out = std::move(out);
-            slot.in.reset();
+            closeInput(slot);
             slot.identity = {};
             slot.folder = platform::identityOf(folderOf(target));
             slot.targetBase = nameIn(target);
@@ -286,7 +286,7 @@ void UnitTable::close(int& unit) {
   Slot& slot = slotOf(unit);
   if (slot.open) {
     std::unique_ptr<OutputFile> out = std::move(slot.out);
-    slot.in.reset();
+    closeInput(slot);
     slot.open = false;
     if (out && holding_) {
       out->flush();  // may throw: a write fails where it would have failed anyway
@@ -308,9 +308,15 @@ void UnitTable::closeAll() noexcept {
   for (Slot& s : slots_) {
     if (s.out) s.out->closeQuietly();
     s.out.reset();
-    s.in.reset();
+    closeInput(s);
     s.open = false;
   }
+}
+
+void UnitTable::closeInput(Slot& slot) noexcept {
+  if (!slot.in) return;
+  spareInputBlocks_.keep(slot.in->takeBlock());
+  slot.in.reset();
 }
 
 InputFile& UnitTable::input(int unit) { return *slotOf(unit).in; }

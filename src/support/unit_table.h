@@ -70,6 +70,8 @@ class UnitTable {
   /// Asks for another name; returns the new name or the old one.
   std::string namePrompt(const std::string& name);
   Slot* holder(const std::string& name);
+  /// Keeps the block of the input on `slot`, if any, for the next input.
+  void closeInput(Slot& slot) noexcept;
   void noteWritten(const std::string& target);
   Slot& slotOf(int unit);
 
@@ -77,6 +79,7 @@ class UnitTable {
   bool isInput(const platform::FileIdentity& file) const;
 
   Console& console_;
+  SpareInputBlocks spareInputBlocks_;  // first: outlives the inputs read into them
   std::vector<Slot> slots_;
   std::vector<platform::FileIdentity> inputs_;   // every input of the run
   std::vector<platform::FileIdentity> written_;  // every output closed so far

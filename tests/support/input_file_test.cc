@@ -67,5 +67,23 @@ TEST_F(InputFileTest, InputsAreHeldWholeFromTheirOpening) {
   }
 }
 
+// The block of a closed input serves the next input of the same unit
+// table (the same run), never another table's: a worker's inputs never
+// hold the memory of another's.
+TEST_F(InputFileTest, AClosedInputsBlockServesItsOwnTablesNextInput) {
+  dir_.write("first", std::string(300000, 'a'));
+  dir_.write("second", std::string(200000, 'b'));
+  FakeConsole fake;
+  UnitTable units(fake.console), other(fake.console);
+  int input = units.openInput("first");
+  const char* block = units.input(input).bytes().data();
+  units.close(input);
+  int elsewhere = other.openInput("second");
+  EXPECT_NE(block, other.input(elsewhere).bytes().data());
+  int again = units.openInput("second");
+  EXPECT_EQ(block, units.input(again).bytes().data());
+  EXPECT_TRUE(units.input(again).bytes() == std::string(200000, 'b'));
+}
+
 }  // namespace
 }  // namespace quorvet
