@@ -25,6 +25,64 @@ constexpr double kLegendTop = kPlotBottom + 62, kRowHeight = 20;
 constexpr int kLegendColumns = 3;
 constexpr size_t kLegendChars = 28;
 
+// The rows of a series to thin: value i lies at times[firstRow + i].
+struct SeriesRows {
+  std::span<const float> times, values;
+  size_t firstRow = 0;
+
+  size_t count() const {
+    return firstRow >= times.size() ? 0 : std::min(values.size(), times.size() - firstRow);
+  }
+  float time(size_t i) const { return times[firstRow + i]; }
+  float value(size_t i) const { return values[i]; }
+  bool present(size_t i) const { return std::isfinite(value(i)) && std::isfinite(time(i)); }
+
+  // The row of the first highest value, or kNone; `gaps` tells whether a
+  // row has none.
+  size_t peakRow(bool& gaps) const {
+    size_t peakAt = kNone;
+    for (size_t i = 0; i < count(); ++i) {
+      if (!present(i))
+        gaps = true;
+      else if (peakAt == kNone || value(i) > value(peakAt))
+        peakAt = i;
+    }
+    return peakAt;
+  }
+
+  // Row i as a point, or as a gap marker unless the line is broken already.
+  void keep(size_t i, PlotSeries& p) const {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    if (present(i)) {
+      p.times.push_back(time(i));
+      p.values.push_back(value(i));
+    } else if (!p.values.empty() && !std::isnan(p.values.back())) {
+      p.times.push_back(nan);
+      p.values.push_back(nan);
+    }
+  }
+
+  // The lowest and the highest value of rows [begin, end) and their first
+  // gap, in row order.
+  void keepOutline(size_t begin, size_t end, PlotSeries& p) const {
+    size_t low = kNone, high = kNone, gap = kNone;
+    for (size_t i = begin; i < end; ++i) {
+      if (!present(i)) {
+        if (gap == kNone) gap = i;
+        continue;
+      }
+      // Strictly beyond: the first of equal highs is kept, so the series'
+      // peak (its first highest value) is always one of the points.
+      if (low == kNone || value(i) < value(low)) low = i;
+      if (high == kNone || value(i) > value(high)) high = i;
+    }
+    size_t kept[3] = {low, high, gap};
+    std::sort(kept, kept + 3);
+    for (size_t k = 0; k < 3; ++k)
+      if (kept[k] != kNone && (k == 0 || kept[k] != kept[k - 1])) keep(kept[k], p);
+  }
+};
+
 // Where a time and a value are drawn.
 struct ChartScales {
   double tLow = 0, tHigh = 1;
@@ -205,57 +263,23 @@ void appendLegendEntry(std::string& out, size_t n, const PlotSeries& s, const ch
 
 PlotSeries thinSeries(std::string_view name, std::span<const float> times, size_t firstRow,
                       std::span<const float> values, size_t limit) {
+  const SeriesRows rows{times, values, firstRow};
   PlotSeries p;
   p.name = name;
-  const size_t n = firstRow >= times.size() ? 0 : std::min(values.size(), times.size() - firstRow);
-  const auto present = [&](size_t i) {
-    return std::isfinite(values[i]) && std::isfinite(times[firstRow + i]);
-  };
   bool gaps = false;
-  size_t peakAt = kNone;
-  for (size_t i = 0; i < n; ++i) {
-    if (!present(i))
-      gaps = true;
-    else if (peakAt == kNone || values[i] > values[peakAt])
-      peakAt = i;
-  }
+  const size_t peakAt = rows.peakRow(gaps);
   if (peakAt != kNone) {
-    p.peak = values[peakAt];
-    p.peakTime = times[firstRow + peakAt];
+    p.peak = rows.value(peakAt);
+    p.peakTime = rows.time(peakAt);
   }
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const auto keep = [&](size_t i) {
-    if (present(i)) {
-      p.times.push_back(times[firstRow + i]);
-      p.values.push_back(values[i]);
-    } else if (!p.values.empty() && !std::isnan(p.values.back())) {
-      p.times.push_back(nan);
-      p.values.push_back(nan);
-    }
-  };
+  const size_t n = rows.count();
   limit = std::max<size_t>(limit, 6);
   if (n <= limit) {
-    for (size_t i = 0; i < n; ++i) keep(i);
+    for (size_t i = 0; i < n; ++i) rows.keep(i, p);
     return p;
   }
   const size_t runs = gaps ? limit / 3 : limit / 2;
-  for (size_t r = 0; r < runs; ++r) {
-    size_t low = kNone, high = kNone, gap = kNone;
-    for (size_t i = n * r / runs, end = n * (r + 1) / runs; i < end; ++i) {
-      if (!present(i)) {
-        if (gap == kNone) gap = i;
-        continue;
-      }
-      // Strictly beyond: the first of equal highs is kept, so the series'
-      // peak (its first highest value) is always one of the points.
-      if (low == kNone || values[i] < values[low]) low = i;
-      if (high == kNone || values[i] > values[high]) high = i;
-    }
-    size_t kept[3] = {low, high, gap};
-    std::sort(kept, kept + 3);
-    for (size_t k = 0; k < 3; ++k)
-      if (kept[k] != kNone && (k == 0 || kept[k] != kept[k - 1])) keep(kept[k]);
-  }
+  for (size_t r = 0; r < runs; ++r) rows.keepOutline(n * r / runs, n * (r + 1) / runs, p);
   return p;
 }
 
