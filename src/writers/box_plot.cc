@@ -82,22 +82,22 @@ GroupLabels groupLabels(const std::vector<BoxPlotGroup>& groups, double slot) {
 // The heading's second line: the critical groups and their files.
 std::string criticalLine(const std::vector<BoxPlotGroup>& groups) {
   std::string line;
-  for (const BoxPlotGroup& g : groups) {
-    if (!g.criticalMean) continue;
-    line += "Highest mean ";
-    appendDecimal(line, g.statistics.mean, 3);
-    line += ": " + g.label + ", file nearest above " + g.aboveMeanFile + " (";
-    appendDecimal(line, g.statistics.aboveMeanPeak, 3);
-    line += ").   ";
-  }
-  for (const BoxPlotGroup& g : groups) {
-    if (!g.criticalMedian) continue;
-    line += "Highest median ";
-    appendDecimal(line, g.statistics.median, 3);
-    line += ": " + g.label + ", file nearest above " + g.aboveMedianFile + " (";
-    appendDecimal(line, g.statistics.aboveMedianPeak, 3);
-    line += ").";
-  }
+  auto appendCritical = [&line](const char* which, double value, const BoxPlotGroup& g,
+                                const std::string& file, double filePeak, const char* end) {
+    line += which;
+    appendDecimal(line, value, 3);
+    line += ": " + g.label + ", file nearest above " + file + " (";
+    appendDecimal(line, filePeak, 3);
+    line += end;
+  };
+  for (const BoxPlotGroup& g : groups)
+    if (g.criticalMean)
+      appendCritical("Highest mean ", g.statistics.mean, g, g.aboveMeanFile,
+                     g.statistics.aboveMeanPeak, ").   ");
+  for (const BoxPlotGroup& g : groups)
+    if (g.criticalMedian)
+      appendCritical("Highest median ", g.statistics.median, g, g.aboveMedianFile,
+                     g.statistics.aboveMedianPeak, ").");
   return line.empty() ? "No group gives a peak here." : line;
 }
 
