@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/conversion_error.h"
+#include "support/interruption.h"
 
 namespace quorvet {
 
@@ -30,11 +31,7 @@ void removeTemporaries() {
     if (const char* name = t.exchange(nullptr)) platform::removeFileInCleanUp(name);
 }
 
-void removeTemporariesOnSignals() {
-  // Outputs may be opened on several threads at once: installed once.
-  [[maybe_unused]] static const bool installed =
-      (platform::onInterruption(removeTemporaries), true);
-}
+void removeTemporariesOnSignals() { addInterruptionCleanUp(removeTemporaries); }
 
 int registerTemporary(const char* name) {
   for (int i = 0; i < kTemporaries; ++i) {
