@@ -34,7 +34,8 @@ void checkFormat(ByteSource& bytes) {
     std::vector<std::vector<float>> columns(objects, std::vector<float>(periods));
     std::vector<float*> to;
     for (std::vector<float>& column : columns) to.push_back(column.data());
-    if (readSwmm5Flows(bytes, layout, kind, to) != Swmm5Status::Ok) std::abort();
+    if (readSwmm5Flows(bytes, layout, kind, to, 0, layout.periodCount) != Swmm5Status::Ok)
+      std::abort();
   }
 }
 

@@ -13,7 +13,7 @@
 #include "driver/run_loop.h"
 #include "support/byte_source.h"
 #include "support/line_reader.h"
-#include "support/spare_threads.h"
+#include "support/work_aside.h"
 
 namespace quorvet::testing {
 
@@ -97,10 +97,10 @@ struct HalvesAndWhole {
   int halvesStatus = 0, wholeStatus = 0;
   HalvesAndWhole(InputKind kind, const std::string& text) : halves(kind), whole(kind) {
     {
-      const SpareThreadsSetting oneSpare(1);
+      const WorkAsideSetting aside(true);
       halvesStatus = halves.read(text);
     }
-    const SpareThreadsSetting noneSpare(0);
+    const WorkAsideSetting noAside(false);
     wholeStatus = whole.read(text);
   }
 };

@@ -2,10 +2,22 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "support/platform.h"
 
 namespace quorvet {
+
+namespace {
+
+// As in a shell: a name that begins with "." is hidden (this program's
+// temporaries are named so) and only a pattern that begins with "." too
+// matches it.
+bool hiddenFrom(std::string_view namePattern, std::string_view name) {
+  return name.starts_with('.') && !namePattern.starts_with('.');
+}
+
+}  // namespace
 
 SearchResult searchFiles(const std::string& pattern) {
   SearchResult result;
@@ -37,7 +49,8 @@ SearchResult searchFiles(const std::string& pattern) {
     return result;
   }
   for (std::string& name : listing.names)
-    if (platform::wildcardMatch(namePattern, name)) result.names.push_back(std::move(name));
+    if (!hiddenFrom(namePattern, name) && platform::wildcardMatch(namePattern, name))
+      result.names.push_back(std::move(name));
   std::sort(result.names.begin(), result.names.end(),
             [](const std::string& a, const std::string& b) { return platform::nameLess(a, b); });
   result.status = result.names.empty() ? SearchStatus::NoMatch : SearchStatus::Found;

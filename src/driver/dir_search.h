@@ -17,7 +17,9 @@ struct SearchResult {
 /// Finds the files matching `pattern`: "*" matches any run of characters and
 /// "?" any one character, in the name part only, by the rules of the system
 /// (on Windows "\" and a drive letter end the folder part, and case is
-/// ignored). A name without wildcards matches itself when it exists.
+/// ignored). A name that begins with "." is matched only by a pattern that
+/// begins with "." too, as in a shell. A name without wildcards matches
+/// itself when it exists.
 SearchResult searchFiles(const std::string& pattern);
 
 }  // namespace quorvet

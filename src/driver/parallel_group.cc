@@ -14,8 +14,8 @@
 #include "driver/file_conversion.h"
 #include "support/conversion_error.h"
 #include "support/file_names.h"
-#include "support/spare_threads.h"
 #include "support/text.h"
+#include "support/work_aside.h"
 
 namespace quorvet {
 
@@ -258,7 +258,7 @@ void convertGroupAhead(Run& run, const std::string& folder, std::span<const std:
   const GroupSetting setting{run.options, run.group, run.csvColumnLimit, folder};
   const int threads = std::min<int>(workerCount(run.options), static_cast<int>(names.size()));
   // The workers keep the cores busy: no file starts threads of its own.
-  const SpareThreadsSetting noneSpare(threads > 1 ? 0 : spareThreads());
+  const WorkAsideSetting noAside(threads <= 1 && workAsideAllowed());
   GroupWorkers workers(setting, names, threads);
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string path = folder + names[i];

@@ -52,9 +52,9 @@ struct Run {
   /// -ensemble, -report: each file's peak at each location, for the group
   /// under way.
   GroupPeaks groupPeaks;
-  /// -ensemble without -report: the statistics of the finished groups (the
-  /// report keeps its own).
-  std::vector<GroupEnsemble> ensembles;
+  /// -ensemble, -report: the statistics of the finished groups, which the
+  /// summaries and the report read.
+  RunEnsembles ensembles;
   std::unique_ptr<HtmlReport> report;  // -report
 
   /// A file of a group converted ahead of its turn, on a Run of its own

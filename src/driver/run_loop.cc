@@ -201,36 +201,28 @@ void writeText(Run& run, const std::string& name, const std::string& text) {
   run.units.close(unit);
 }
 
-// The statistics of the group just converted, and with -ensemble its summary
-// beside the group summary.
+// The statistics of the group just converted, for the report and with
+// -ensemble for its summary beside the group summary.
 void finishEnsemble(Run& run, const std::string& pattern, const std::string& firstFile) {
-  const GroupEnsemble* ensemble = nullptr;
-  if (run.report) {
-    run.report->finishGroup(std::move(run.groupPeaks));
-    ensemble = &run.report->ensembles().back();
-  } else {
-    run.ensembles.push_back(computeEnsemble(run.groupPeaks));
-    ensemble = &run.ensembles.back();
-  }
+  const GroupEnsemble& ensemble = run.ensembles.add(run.groupPeaks);
+  if (run.report) run.report->finishGroup(run.groupPeaks, ensemble);
   run.groupPeaks = GroupPeaks{};
   if (!run.options.ensemble) return;
   std::string text;
-  appendEnsembleSummary(text, locationNames(run.locations), *ensemble);
+  appendEnsembleSummary(text, locationNames(run.locations), ensemble);
   writeText(run, ensembleSummaryName(pattern, firstFile), text);
 }
 
 // After the last group: the critical summary and the report.
 void finishRun(Run& run) {
-  const std::span<const GroupEnsemble> groups =
-      run.report ? run.report->ensembles() : std::span<const GroupEnsemble>(run.ensembles);
-  if (run.options.ensemble && !groups.empty()) {
+  if (run.options.ensemble && !run.ensembles.groups().empty()) {
     std::string text;
-    appendCriticalSummary(text, locationNames(run.locations), groups);
+    appendCriticalSummary(text, locationNames(run.locations), run.ensembles);
     writeText(run, kCriticalSummaryName, text);
   }
   if (run.report) {
     std::string page;
-    run.report->appendHtml(page, locationNames(run.locations));
+    run.report->appendHtml(page, locationNames(run.locations), run.ensembles);
     writeText(run, kReportName, page);
   }
 }

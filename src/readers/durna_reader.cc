@@ -87,7 +87,7 @@ class DurnaReader {
       const size_t k = i % kFieldsPerLine;
       if (k == 0 && !in_.next(line)) failAtLine(in_.lineNumber() + 1);
       if (!parseFixedField(fieldAt(line, k * kFieldWidth, kFieldWidth), out[i]))
-        failAtLine(in_.lineNumber());
+        failAtRow(context_, in_.lineNumber(), line);
     }
   }
 

@@ -1,6 +1,5 @@
 #include "readers/rafts_reader.h"
 
-#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -10,8 +9,8 @@
 #include "support/conversion_error.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
-#include "support/spare_threads.h"
 #include "support/text.h"
+#include "support/work_aside.h"
 
 namespace quorvet {
 
@@ -19,8 +18,6 @@ namespace {
 
 constexpr int kFieldsPerLine = 5;
 constexpr size_t kNameColumn = 10;
-// Storms of fewer bytes are read by one thread: starting another costs more.
-constexpr size_t kSplitBytes = size_t{1} << 20;
 
 int fieldWidth(std::string_view firstValueLine) {
   const size_t length = rtrim(firstValueLine).size();
@@ -79,8 +76,8 @@ class RaftsReader {
    public:
     SecondHalf(const RaftsReader& reader, int lastLine, int hydrographs) {
       const LineReader& in = reader.in_;
-      if (spareThreads() == 0 || hydrographs < 2 || in.text().size() - in.offset() < kSplitBytes)
-        return;
+      const uint64_t bytes = in.text().size() - in.offset();
+      if (hydrographs < 2 || !WorkAside::worthIt(bytes)) return;
       // The count is the header's, not yet checked against the file.
       const int64_t lines = 1 + (reader.increments_ + kFieldsPerLine - 1) / kFieldsPerLine;
       const int64_t skippedLines = lines * (hydrographs / 2);
@@ -88,13 +85,13 @@ class RaftsReader {
       const int skipped = static_cast<int>(skippedLines);
       startLine_ = in.lineNumber() + skipped;
       reader_ = in;
-      const bool started = thread_.start([this, &reader, lastLine, skipped] {
+      const bool started = aside_.start(bytes, [this, &reader, lastLine, skipped] {
         std::string_view line;
         for (int i = 0; i < skipped; ++i)
-          if (stop_.load(std::memory_order_relaxed) || !reader_.next(line)) return;
+          if (aside_.stopping() || !reader_.next(line)) return;
         start_ = reader_.offset();
         for (;;) {
-          if (stop_.load(std::memory_order_relaxed)) return;
+          if (aside_.stopping()) return;
           if (lastLine > 0 ? reader_.atEnd() || reader_.lineNumber() == lastLine : reader_.atEnd())
             return;
           hydrographs_.push_back(reader.readAhead(reader_));
@@ -103,7 +100,6 @@ class RaftsReader {
       });
       if (!started) startLine_ = -1;  // no thread to be had: all read by the first
     }
-    ~SecondHalf() { finish(); }
     SecondHalf(const SecondHalf&) = delete;
     SecondHalf& operator=(const SecondHalf&) = delete;
 
@@ -112,7 +108,7 @@ class RaftsReader {
     bool startsAt(const LineReader& in) {
       if (startLine_ < 0 || in.lineNumber() != startLine_) return false;
       startLine_ = -1;
-      if (const std::exception_ptr failure = thread_.join()) std::rethrow_exception(failure);
+      if (const std::exception_ptr failure = aside_.join()) std::rethrow_exception(failure);
       if (in.offset() == start_) return true;
       hydrographs_.clear();
       return false;
@@ -121,17 +117,11 @@ class RaftsReader {
     const LineReader& reader() const { return reader_; }
 
    private:
-    void finish() noexcept {
-      stop_.store(true);
-      thread_.join();
-    }
-
     size_t start_ = SIZE_MAX;  // where the second half began, once it has
     int startLine_ = -1;       // lines before the second half; -1 without one
     LineReader reader_;
     std::vector<Hydrograph> hydrographs_;
-    std::atomic<bool> stop_{false};
-    SpareThread thread_;
+    WorkAside aside_;  // last: it goes first, stopping the work before what it uses
   };
 
   // The next line of `in`; a missing line is a read failure at its number.

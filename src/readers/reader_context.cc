@@ -1,6 +1,7 @@
 #include "readers/reader_context.h"
 
 #include "support/conversion_error.h"
+#include "support/list_reader.h"
 #include "support/number_format.h"
 #include "support/number_text.h"
 
@@ -18,6 +19,17 @@ std::string limitMessage(std::string_view kind, std::string_view what) {
 void failAtLine(int line) {
   throw ConversionError("ERROR - Reading input file at line" + formatInt(line, 12),
                         ConversionError::Start::OnCurrentLine);
+}
+
+void failAtStars(const ReaderContext& context, int line) {
+  throw ConversionError("ERROR - A value at line " + intText(line) + " of " + context.fileName +
+                        " is printed as stars (too wide for the model's field): the table "
+                        "cannot be read whole.");
+}
+
+void failAtRow(const ReaderContext& context, int line, std::string_view text) {
+  if (numbersBesideStars(text) >= 0) failAtStars(context, line);
+  failAtLine(line);
 }
 
 void tooManySeries(const ReaderContext& context, int line) {

@@ -39,6 +39,14 @@ std::string limitMessage(std::string_view kind, std::string_view what);
 /// number is one past the last line.
 [[noreturn]] void failAtLine(int line);
 
+/// The failure for a line of a table where a value is printed as stars (too
+/// wide for the model's field): the series would come out short.
+[[noreturn]] void failAtStars(const ReaderContext& context, int line);
+
+/// The failure for line `line` of a table, whose text is `text`: failAtStars
+/// when a value there is printed as stars, else failAtLine.
+[[noreturn]] void failAtRow(const ReaderContext& context, int line, std::string_view text);
+
 /// Refusals of input beyond the store's limits, naming the file and the line.
 [[noreturn]] void tooManySeries(const ReaderContext& context, int line);
 [[noreturn]] void tooManyValues(const ReaderContext& context, int line, std::string_view series);

@@ -186,9 +186,9 @@ class RorbReader {
       ListReader list(line);
       int step = 0;
       float hours = 0;
-      if (!list.readInt(step)) failAtLine(in_.lineNumber());
+      if (!list.readInt(step)) failAtRow(context_, in_.lineNumber(), line);
       const size_t timeFrom = list.position();
-      if (!list.readReal(hours)) failAtLine(in_.lineNumber());
+      if (!list.readReal(hours)) failAtRow(context_, in_.lineNumber(), line);
       std::string_view token = trim(line.substr(timeFrom, list.position() - timeFrom));
       while (!token.empty() && token.back() == ',')
         token = rtrim(token.substr(0, token.size() - 1));
@@ -212,7 +212,7 @@ class RorbReader {
         deriveStep(step, token);
       for (int n = first; n <= last; ++n) {
         float q = 0;
-        if (!list.readReal(q)) failAtLine(in_.lineNumber());
+        if (!list.readReal(q)) failAtRow(context_, in_.lineNumber(), line);
         store.at(n).values.push_back(q);
       }
       if (!in_.next(line)) {
@@ -220,6 +220,9 @@ class RorbReader {
         break;
       }
     }
+    // A row of stars (a step number too wide for its field, say) is no end
+    // of the table.
+    if (!ended && numbersBesideStars(line) >= 0) failAtStars(context_, in_.lineNumber());
     if (givenStep_ <= 0 && derivedStep_ == 0)
       throw ConversionError("ERROR - The time step of " + context_.fileName +
                             " cannot be taken from its printed times: the table that ends at "

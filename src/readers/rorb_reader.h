@@ -4,7 +4,9 @@
 //   ... Hyd001 ...                  (or Hyd0001) the first table's heading
 //   heading                         12 characters, then one name per 10
 //   step time q1 q2 ...             free form, one line per time step (hours)
-//   (blank or text line)            ends the table
+//   (blank or text line)            ends the table; a line of numbers and
+//                                   stars (values too wide for their
+//                                   fields) is an error
 //
 // Markers are found without regard to case. The line that ends a table is
 // never a heading itself; the next heading is looked for after it.

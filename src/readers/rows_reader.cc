@@ -32,6 +32,8 @@ class RowsReader {
     for (;;) {
       if (!in_.next(line)) return false;
       if (isBlankLine(line)) continue;
+      // Stars stand where a row would: a value too wide for its field.
+      if (numbersBesideStars(line) >= 0) failAtStars(context_, in_.lineNumber());
       if (!named) {
         name = std::string(cut(withoutTabs(line), kNameLength));
         named = true;
@@ -74,6 +76,7 @@ class RowsReader {
     while (in_.next(line)) {
       const int nn = rowNumbers(line);
       if (nn < 1) {
+        if (numbersBesideStars(line) >= 0) failAtStars(context_, in_.lineNumber());
         ended = false;
         break;
       }

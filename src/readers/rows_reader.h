@@ -6,7 +6,9 @@
 //
 // A block ends at a blank line or at a line that is not all numbers; a text
 // line there names the next block. Without a name line the first line of
-// the block names it. The value number serves as the time.
+// the block names it. The value number serves as the time. A line of
+// numbers and stars, or of stars alone, is an error: a value too wide for
+// its field was printed so, and the block would come out short.
 #pragma once
 
 #include "readers/reader_context.h"

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <exception>
 #include <vector>
-
-#include "support/spare_threads.h"
 
 namespace quorvet {
 
@@ -25,8 +22,6 @@ constexpr uint64_t kBatchBytes = uint64_t{1} << 19;
 // Periods are read whole, many in one read, while the bytes between their
 // wanted spans are fewer than this; otherwise each span is read by itself.
 constexpr uint64_t kGapBytes = uint64_t{1} << 14;
-// Flow bytes from which the periods are read by two threads.
-constexpr uint64_t kSplitBytes = uint64_t{16} << 20;
 
 template <typename T>
 T decode(const unsigned char* p) {
@@ -307,11 +302,13 @@ Swmm5Status readSwmm5Layout(ByteSource& bytes, Swmm5Layout& layout, std::string&
 }
 
 Swmm5Status readSwmm5Flows(ByteSource& bytes, const Swmm5Layout& layout, Swmm5Kind kind,
-                           const std::vector<float*>& columns) {
+                           const std::vector<float*>& columns, int32_t from, int32_t to) {
   const Swmm5Objects& objects = layout.objects(kind);
   const size_t count = std::min(columns.size(), objects.names.size());
   const auto periods = static_cast<uint64_t>(std::max(layout.periodCount, 0));
-  if (count == 0 || periods == 0) return Swmm5Status::Ok;
+  const auto first = static_cast<uint64_t>(std::max(from, 0));
+  const auto end = std::min(static_cast<uint64_t>(std::max(to, 0)), periods);
+  if (count == 0 || first >= end) return Swmm5Status::Ok;
 
   // The bytes wanted from each period run from the flow of the first object
   // to the flow of the last wanted one. Small periods are read whole, a
@@ -324,43 +321,25 @@ Swmm5Status readSwmm5Flows(ByteSource& bytes, const Swmm5Layout& layout, Swmm5Ki
   const uint64_t period = layout.bytesPerPeriod;
   const bool whole = period - span <= kGapBytes;
   const uint64_t stride = whole ? period : span;
-  const uint64_t perBatch = std::clamp<uint64_t>(kBatchBytes / stride, 1, periods);
-  const size_t bufferBytes = static_cast<size_t>((perBatch - 1) * stride + span);
+  const uint64_t perBatch = std::clamp<uint64_t>(kBatchBytes / stride, 1, end - first);
+  std::vector<unsigned char> buffer(static_cast<size_t>((perBatch - 1) * stride + span));
 
-  // Periods [from, to), batch after batch through `buffer`.
-  auto readPeriods = [&](uint64_t from, uint64_t to) {
-    std::vector<unsigned char> buffer(bufferBytes);
-    for (uint64_t first = from; first < to; first += perBatch) {
-      const uint64_t these = std::min(perBatch, to - first);
-      for (uint64_t k = 0; k < these; k += whole ? these : 1) {
-        const size_t want = static_cast<size_t>(whole ? (these - 1) * period + span : span);
-        if (bytes.readAt(firstFlow + (first + k) * period, buffer.data() + k * stride, want) < want)
-          return bytes.failed() ? Swmm5Status::ReadError : Swmm5Status::Incomplete;
-      }
-      // Object by object, so that each column is written in a run.
-      for (size_t i = 0; i < count; ++i) {
-        float* column = columns[i];
-        if (!column) continue;
-        const unsigned char* value = buffer.data() + i * objectBytes;
-        for (uint64_t k = 0; k < these; ++k) column[first + k] = decode<float>(value + k * stride);
-      }
+  for (uint64_t batch = first; batch < end; batch += perBatch) {
+    const uint64_t these = std::min(perBatch, end - batch);
+    for (uint64_t k = 0; k < these; k += whole ? these : 1) {
+      const size_t want = static_cast<size_t>(whole ? (these - 1) * period + span : span);
+      if (bytes.readAt(firstFlow + (batch + k) * period, buffer.data() + k * stride, want) < want)
+        return bytes.failed() ? Swmm5Status::ReadError : Swmm5Status::Incomplete;
     }
-    return Swmm5Status::Ok;
-  };
-
-  // Most of the time goes into the system copying the bytes read: a large
-  // file is read in two halves at once, each into its own part of every
-  // column.
-  if (periods * span < kSplitBytes || spareThreads() == 0) return readPeriods(0, periods);
-  const uint64_t half = periods / 2;
-  Swmm5Status second = Swmm5Status::Ok;
-  SpareThread helper;
-  if (!helper.start([&] { second = readPeriods(half, periods); }))
-    return readPeriods(0, periods);  // no thread to be had: one after the other
-  const Swmm5Status first = readPeriods(0, half);
-  // Out of memory there is raised here.
-  if (const std::exception_ptr failure = helper.join()) std::rethrow_exception(failure);
-  return first != Swmm5Status::Ok ? first : second;
+    // Object by object, so that each column is written in a run.
+    for (size_t i = 0; i < count; ++i) {
+      float* column = columns[i];
+      if (!column) continue;
+      const unsigned char* value = buffer.data() + i * objectBytes;
+      for (uint64_t k = 0; k < these; ++k) column[batch + k] = decode<float>(value + k * stride);
+    }
+  }
+  return Swmm5Status::Ok;
 }
 
 std::string_view swmm5FlowUnitText(int32_t code) {

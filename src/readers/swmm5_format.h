@@ -111,15 +111,17 @@ bool looksLikeSwmm5(ByteSource& bytes);
 /// to hold that many entries, so the caller checks its limits afterwards.
 Swmm5Status readSwmm5Layout(ByteSource& bytes, Swmm5Layout& layout, std::string& reason);
 
-/// The flow of each object of `kind` for every period: column i receives
-/// object i's values, period 1 first, and must have room for
-/// layout.periodCount floats. A null column skips its object; objects past
-/// the last column are not read, columns past the last object are left
-/// alone. `layout` comes from readSwmm5Layout over the same bytes. Reads
-/// many periods at a time while periods are small. Incomplete here means
-/// the file got shorter since its layout was read.
+/// The flow of each object of `kind` for the periods [from, to), counted
+/// from 0 (period 1 of the file is 0): column i receives object i's value
+/// of period k at place k, and must have room for layout.periodCount
+/// floats. A null column skips its object; objects past the last column are
+/// not read, columns past the last object are left alone. `layout` comes
+/// from readSwmm5Layout over the same bytes. Reads many periods at a time
+/// while periods are small. Calls for ranges that do not overlap may run
+/// at once. Incomplete here means the file got shorter since its layout was
+/// read.
 Swmm5Status readSwmm5Flows(ByteSource& bytes, const Swmm5Layout& layout, Swmm5Kind kind,
-                           const std::vector<float*>& columns);
+                           const std::vector<float*>& columns, int32_t from, int32_t to);
 
 /// Seconds of period `period` (1, 2, ...) after the start date.
 inline double swmm5PeriodSeconds(const Swmm5Layout& layout, int32_t period) {

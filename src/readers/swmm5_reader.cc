@@ -9,6 +9,7 @@
 #include "support/conversion_error.h"
 #include "support/number_text.h"
 #include "support/text.h"
+#include "support/work_aside.h"
 
 namespace quorvet {
 
@@ -72,6 +73,25 @@ void report(Console& console, const Swmm5Layout& layout, Swmm5Kind kind) {
   console.line("   Time-series:    " + std::string(seriesName(kind)));
 }
 
+// Most of the time goes into the system copying the bytes read: a large
+// file's periods are read in two halves at once, each into its own part of
+// every column.
+Swmm5Status readFlowsInHalves(ByteSource& bytes, const Swmm5Layout& layout, Swmm5Kind kind,
+                              const std::vector<float*>& columns) {
+  const int32_t periods = layout.periodCount;
+  const int32_t half = periods / 2;
+  const uint64_t flowBytes =
+      uint64_t{sizeof(float)} * columns.size() * static_cast<uint64_t>(periods);
+  Swmm5Status second = Swmm5Status::Ok;
+  WorkAside aside;
+  const bool split = aside.start(
+      flowBytes, [&] { second = readSwmm5Flows(bytes, layout, kind, columns, half, periods); });
+  const Swmm5Status first = readSwmm5Flows(bytes, layout, kind, columns, 0, split ? half : periods);
+  // Out of memory there is raised here.
+  if (const std::exception_ptr failure = aside.join()) std::rethrow_exception(failure);
+  return first != Swmm5Status::Ok ? first : second;
+}
+
 }  // namespace
 
 bool isSwmm5Output(ByteSource& bytes) {
@@ -109,7 +129,7 @@ void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind) 
     store.at(n).values.resize(static_cast<size_t>(periods));
     columns.push_back(store.at(n).values.data());
   }
-  const Swmm5Status read = readSwmm5Flows(bytes, layout, kind, columns);
+  const Swmm5Status read = readFlowsInHalves(bytes, layout, kind, columns);
   if (read == Swmm5Status::ReadError) readFailed(context);
   if (read != Swmm5Status::Ok) refuse(context, "the file got shorter while it was read");
   console.line("...Finished Extracting Data");

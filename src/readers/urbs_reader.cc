@@ -1,5 +1,6 @@
 #include "readers/urbs_reader.h"
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -8,8 +9,8 @@
 #include "support/conversion_error.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
-#include "support/spare_threads.h"
 #include "support/text.h"
+#include "support/work_aside.h"
 
 namespace quorvet {
 
@@ -18,8 +19,6 @@ namespace {
 constexpr size_t kFieldWidth = 9;
 constexpr size_t kTypesSkip = 19;  // types, and names read again, without -date
 constexpr size_t kDateWidth = 25;  // date-time text of a -date row
-// Tables of fewer bytes are read by one thread: starting another costs more.
-constexpr size_t kSplitBytes = size_t{1} << 20;
 
 std::vector<std::string> fields(std::string_view line, size_t skip, int count) {
   std::vector<std::string> out(static_cast<size_t>(count));
@@ -281,9 +280,9 @@ class UrbsReader {
     const std::string_view text = in_.text();
     const size_t start = in_.offset();
     const size_t firstLineEnd = text.find('\n', start);
-    if (spareThreads() == 0 || v < 2 || firstLineEnd == std::string_view::npos ||
-        (firstLineEnd + 1 - start) * v < kSplitBytes)
-      return readPlainRows(in_, 0, v, hours);
+    if (v < 2 || firstLineEnd == std::string_view::npos) return readPlainRows(in_, 0, v, hours);
+    const uint64_t bytes = uint64_t{firstLineEnd + 1 - start} * v;
+    if (!WorkAside::worthIt(bytes)) return readPlainRows(in_, 0, v, hours);
     const size_t guess = start + (firstLineEnd + 1 - start) * (v / 2);
     const size_t lineEnd =
         guess < text.size() ? text.find('\n', guess - 1) : std::string_view::npos;
@@ -295,11 +294,11 @@ class UrbsReader {
     const int linesBefore = in_.lineNumber() + static_cast<int>(firstRows);
 
     LineReader second = in_.startingAt(split, linesBefore);
-    SpareThread helper;
-    if (!helper.start([&] { readPlainRows(second, firstRows, v, hours); }))
+    WorkAside aside;
+    if (!aside.start(bytes, [&] { readPlainRows(second, firstRows, v, hours); }))
       return readPlainRows(in_, 0, v, hours);  // no thread to be had
     readPlainRows(in_, 0, firstRows, hours);
-    const std::exception_ptr secondFailure = helper.join();
+    const std::exception_ptr secondFailure = aside.join();
     if (in_.offset() != split || in_.lineNumber() != linesBefore)
       return readPlainRows(in_, firstRows, v, hours);
     if (secondFailure) std::rethrow_exception(secondFailure);

@@ -1,10 +1,7 @@
 #include "readers/wbnm_reader.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <iterator>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -12,8 +9,8 @@
 #include "support/list_reader.h"
 #include "support/number_text.h"
 #include "support/plain_number_line.h"
-#include "support/spare_threads.h"
 #include "support/text.h"
+#include "support/work_aside.h"
 
 namespace quorvet {
 
@@ -25,8 +22,6 @@ constexpr std::string_view kPeakSummary = "START_PEAK_SUMMARY";
 constexpr std::string_view kRunTag = "::";
 constexpr size_t kNameColumn = 23;  // where the name stands after kHydrographs
 constexpr size_t kEventNameLength = 1000;
-// Storms of fewer bytes are read by one thread: starting another costs more.
-constexpr size_t kSplitBytes = size_t{1} << 20;
 
 bool isMarker(std::string_view line, std::string_view upperMarker) {
   return !line.empty() && line[0] == '#' && containsUpperCase(line, upperMarker);
@@ -125,16 +120,6 @@ std::vector<std::string> shortRunNames(const std::vector<std::string>& tags) {
   return out;
 }
 
-// The rows of a hydrograph block, read ahead by a second thread.
-struct BlockRows {
-  size_t markerAt = 0;  // where the block's marker line starts
-  int markerLine = 0;   // its number, counted from the thread's first line
-  FlowColumn outflows, localFlows;
-  std::string_view firstRow, lastRow;
-  LineReader end;  // after the line that ended the block
-  std::string_view endLine;
-};
-
 // Reads a row of a hydrograph block: of its nine numbers the series keep
 // the pervious and impervious flows (sixth and seventh) and the outflow
 // (ninth); the rest are only checked. False when one is not a number.
@@ -159,142 +144,130 @@ bool readRow(std::string_view line, PlainNumberLine& plain, float& outflow, floa
   return true;
 }
 
-// The hydrograph blocks of the later parts of a large file, read by a
-// thread of their own while the reader reads from the front. The text after
-// the reader's place is cut into parts; the thread takes them from the back,
-// one after another, until the reader reaches the part it would take next,
-// so that the two meet wherever the faster of them puts it. A part starts at
-// the first block marker at the start of a line past its cut; from there
-// the thread reads every block that is whole and well formed up to the next
-// part, and stops at anything else (a bad row, a block cut short, too many
-// rows), which the reader then meets for itself and reports as always. Line
-// numbers count from the first line of each part; the reader knows what to
-// add.
+// How the rows of a hydrograph block ended.
+enum class BlockEnd {
+  Marker,       // at a line that begins with '#': the block is whole
+  FileEnd,      // the file ended inside the block
+  BadRow,       // at a row that is not nine numbers
+  TooManyRows,  // at a row past the most a series holds
+};
+
+// A hydrograph block's rows: their flows, and the first and last rows,
+// whose times are read again when the block is taken.
+struct BlockRows {
+  FlowColumn& outflows;
+  FlowColumn& localFlows;
+  std::string_view firstRow, lastRow;
+};
+
+// Reads a hydrograph block from the line after its marker: the column
+// titles, then rows up to a line that begins with '#', left in `line`.
+// Stops at anything else (see BlockEnd), with `line` and `in` at it.
+BlockEnd readBlock(LineReader& in, std::string_view& line, BlockRows& rows) {
+  if (!in.next(line)) return BlockEnd::FileEnd;  // the column titles
+  PlainNumberLine plain;
+  for (;;) {
+    if (!in.next(line)) return BlockEnd::FileEnd;
+    if (!line.empty() && line[0] == '#') return BlockEnd::Marker;
+    if (rows.outflows.size() >= static_cast<size_t>(kMaxValues)) return BlockEnd::TooManyRows;
+    float outflow = 0, local = 0;
+    if (!readRow(line, plain, outflow, local)) return BlockEnd::BadRow;
+    if (rows.outflows.empty()) rows.firstRow = line;
+    rows.lastRow = line;
+    rows.outflows.push_back(outflow);
+    rows.localFlows.push_back(local);
+  }
+}
+
+// A hydrograph block read ahead by the second thread.
+struct BlockAhead {
+  size_t markerAt = 0;  // where the block's marker line starts
+  int markerLine = 0;   // its number, counted from the thread's first line
+  FlowColumn outflows, localFlows;
+  std::string_view firstRow, lastRow;
+  LineReader end;  // after the line that ended the block
+  std::string_view endLine;
+};
+
+// The hydrograph blocks of the later half of a large file, read on a
+// second thread while the reader reads the first half. The half starts at
+// the first block marker at the start of a line past the middle; from there
+// the thread reads every block that is whole and well formed, and stops at
+// anything else (a bad row, a block cut short, too many rows), which the
+// reader then meets for itself and reports as always. Line numbers count
+// from the half's first line; the reader knows what to add.
 class BlocksAhead {
  public:
   /// True when the blocks after `in` are worth a thread of their own.
   static bool worthIt(const LineReader& in) {
-    return spareThreads() > 0 && in.text().size() - in.offset() >= kSplitBytes;
+    return WorkAside::worthIt(in.text().size() - in.offset());
   }
 
   // The rows go into columns of `store`'s memory, to be moved into its series.
-  BlocksAhead(const LineReader& in, SeriesStore& store) : store_(store) {
-    if (!worthIt(in)) return;
+  BlocksAhead(const LineReader& in, SeriesStore& store) : reader_(in), store_(store) {
     const size_t bytes = in.text().size() - in.offset();
-    reader_ = in;  // for the text and how it ends its lines
-    const size_t from = in.offset();
-    const size_t parts = std::clamp<size_t>(bytes / kPartBytes, 2, kMostParts);
+    start_ = firstMarker(in.offset() + bytes / 2);
+    if (start_ == in.text().size()) return;
     // Without a thread to be had, the reader reads every block.
-    thread_.start([this, from, bytes, parts] { readParts(from, bytes, parts); });
-  }
-  ~BlocksAhead() {
-    stop_.store(true);
-    thread_.join();
+    aside_.start(bytes, [this] { readHalf(); });
   }
   BlocksAhead(const BlocksAhead&) = delete;
   BlocksAhead& operator=(const BlocksAhead&) = delete;
 
   /// The rows of the block whose marker line starts at `markerAt`, when
   /// they were read ahead; blocks are asked for in file order.
-  BlockRows* at(size_t markerAt) {
-    if (thread_.running()) {
-      {
-        // From here on the thread takes no part that starts before this.
-        std::lock_guard<std::mutex> lock(mutex_);
-        readerAt_ = markerAt;
-        if (markerAt < partsFrom_) return nullptr;
-      }
-      // The thread ends with the part it is reading.
-      if (const std::exception_ptr failure = thread_.join()) std::rethrow_exception(failure);
-      for (auto part = parts_.rbegin(); part != parts_.rend(); ++part)
-        std::move(part->begin(), part->end(), std::back_inserter(blocks_));
-      parts_.clear();
-    }
+  BlockAhead* at(size_t markerAt) {
+    if (markerAt < start_) return nullptr;
+    if (const std::exception_ptr failure = aside_.join()) std::rethrow_exception(failure);
     while (next_ < blocks_.size() && blocks_[next_].markerAt < markerAt) ++next_;
     if (next_ == blocks_.size() || blocks_[next_].markerAt != markerAt) return nullptr;
     return &blocks_[next_++];
   }
 
  private:
-  // Parts of this many bytes, and no more parts than this: the reader may
-  // wait for the thread to end the part it has reached.
-  static constexpr size_t kPartBytes = size_t{1} << 20;
-  static constexpr size_t kMostParts = 256;
-
-  void readParts(size_t from, size_t bytes, size_t parts) {
-    size_t end = reader_.text().size();  // where the part after this one starts
-    for (size_t part = parts - 1; part >= 1; --part) {
-      if (stop_.load(std::memory_order_relaxed)) return;
-      const size_t start = firstMarker(from + bytes / parts * part, end);
-      if (start == end) continue;  // no block starts here: the part before reads on
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (readerAt_ != SIZE_MAX && readerAt_ >= start) return;
-        partsFrom_ = start;
-      }
-      parts_.emplace_back();
-      readPart(start, end, parts_.back());
-      end = start;
-    }
-  }
-
-  // The start of the first line past `cut` and before `end` that holds a
-  // block marker; `end` when there is none.
-  size_t firstMarker(size_t cut, size_t end) const {
+  // The start of the first line past `cut` that holds a block marker; the
+  // end of the text when there is none.
+  size_t firstMarker(size_t cut) const {
     const std::string_view text = reader_.text();
     std::string_view line;
     for (size_t at = cut;;) {
       at = text.find("\n#", at);
-      if (at == std::string_view::npos || ++at >= end) return end;
-      LineReader reader = reader_.startingAt(at, 0);
+      if (at == std::string_view::npos) return text.size();
+      LineReader reader = reader_.startingAt(++at, 0);
       if (reader.next(line) && isMarker(line, kHydrographs)) return at;
     }
   }
 
-  // The blocks from the marker at `start` up to `end`, in order.
-  void readPart(size_t start, size_t end, std::vector<BlockRows>& blocks) {
-    LineReader reader = reader_.startingAt(start, 0);
+  // The blocks from the marker at start_ on, in order.
+  void readHalf() {
+    LineReader reader = reader_.startingAt(start_, 0);
     std::string_view line;
-    PlainNumberLine plain;
     if (!reader.next(line)) return;  // the marker
-    for (;;) {
-      BlockRows block;
+    while (!aside_.stopping()) {
+      BlockAhead block;
       block.outflows = store_.newColumn();
       block.localFlows = store_.newColumn();
       block.markerAt = reader.lineOffset();
-      if (block.markerAt >= end) return;
       block.markerLine = reader.lineNumber();
-      if (!reader.next(line)) return;  // the column titles
-      for (;;) {
-        if (!reader.next(line)) return;
-        if (!line.empty() && line[0] == '#') break;
-        if (block.outflows.size() >= static_cast<size_t>(kMaxValues)) return;
-        float outflow = 0, local = 0;
-        if (!readRow(line, plain, outflow, local)) return;
-        if (block.outflows.empty()) block.firstRow = line;
-        block.lastRow = line;
-        block.outflows.push_back(outflow);
-        block.localFlows.push_back(local);
-      }
+      BlockRows rows{block.outflows, block.localFlows, {}, {}};
+      if (readBlock(reader, line, rows) != BlockEnd::Marker) return;
+      block.firstRow = rows.firstRow;
+      block.lastRow = rows.lastRow;
       block.end = reader;
       block.endLine = line;
-      blocks.push_back(std::move(block));
+      blocks_.push_back(std::move(block));
       // The line that ended the block, or a later one, starts the next.
       while (!isMarker(line, kHydrographs))
-        if (stop_.load(std::memory_order_relaxed) || !reader.next(line)) return;
+        if (aside_.stopping() || !reader.next(line)) return;
     }
   }
 
+  const LineReader reader_;  // for the text and how it ends its lines
   SeriesStore& store_;
-  LineReader reader_;
-  std::mutex mutex_;
-  size_t readerAt_ = SIZE_MAX;                 // the reader's last block marker asked for
-  size_t partsFrom_ = SIZE_MAX;                // the start of the last part the thread took
-  std::vector<std::vector<BlockRows>> parts_;  // from the back
-  std::vector<BlockRows> blocks_;              // in file order, once the thread ended
+  size_t start_ = SIZE_MAX;  // where the later half starts
+  std::vector<BlockAhead> blocks_;
   size_t next_ = 0;
-  std::atomic<bool> stop_{false};
-  SpareThread thread_;
+  WorkAside aside_;  // last: it goes first, stopping the work before what it uses
 };
 
 class WbnmReader {
@@ -306,7 +279,7 @@ class WbnmReader {
     const bool oneRun = !event_.runTag.empty();
     if (event_.startsStorm && !skipTo(stormMarker(event_.storm))) return;
     if (oneRun ? !skipToRun() : !skipTo(kHydrographs)) return;
-    // A whole storm of a large file is read from both ends at once.
+    // A whole storm of a large file is read in two halves at once.
     std::optional<BlocksAhead> ahead;
     if (!oneRun && BlocksAhead::worthIt(in_)) ahead.emplace(in_, context_.store);
     ahead_ = ahead ? &*ahead : nullptr;
@@ -416,51 +389,42 @@ class WbnmReader {
       seriesTags_.emplace_back(tag);
     }
     context_.console.line("...Reading WBNM Hydrograph: " + s.name);
-    if (BlockRows* rows = ahead_ ? ahead_->at(in_.lineOffset()) : nullptr) {
-      s.valueCount = static_cast<int>(rows->outflows.size());
-      s.values = std::move(rows->outflows);
-      s.localValues = std::move(rows->localFlows);
-      firstRow_ = rows->firstRow;
-      setTimes(s, rows->lastRow);
-      const int linesBefore = in_.lineNumber() - rows->markerLine;
-      in_ = rows->end;
+    if (BlockAhead* block = ahead_ ? ahead_->at(in_.lineOffset()) : nullptr) {
+      s.valueCount = static_cast<int>(block->outflows.size());
+      s.values = std::move(block->outflows);
+      s.localValues = std::move(block->localFlows);
+      setTimes(s, block->firstRow, block->lastRow);
+      const int linesBefore = in_.lineNumber() - block->markerLine;
+      in_ = block->end;
       in_.countLinesBefore(linesBefore);
-      line = rows->endLine;
+      line = block->endLine;
       return true;
     }
     insideHydrograph_ = true;
-    if (!in_.next(line)) return false;  // the column titles
-    // The times are read again from the first and last rows.
-    std::string_view lastRow;
-    PlainNumberLine plain;
-    for (;;) {
-      if (!in_.next(line)) {
-        setTimes(s, lastRow);
+    BlockRows rows{s.values, s.localValues, {}, {}};
+    const BlockEnd end = readBlock(in_, line, rows);
+    s.valueCount = static_cast<int>(s.values.size());
+    setTimes(s, rows.firstRow, rows.lastRow);
+    switch (end) {
+      case BlockEnd::Marker:
+        insideHydrograph_ = false;
+        return true;
+      case BlockEnd::FileEnd:
         return false;
-      }
-      if (!line.empty() && line[0] == '#') break;
-      if (s.valueCount >= kMaxValues)
-        throw ConversionError(
-            "ERROR - Exceeded maximum number of 10000 points in a WBNM time-series.");
-      float outflow = 0, local = 0;
-      if (!readRow(line, plain, outflow, local)) failAtLine(in_.lineNumber());
-      if (s.valueCount == 0) firstRow_ = line;
-      lastRow = line;
-      ++s.valueCount;
-      s.values.push_back(outflow);
-      s.localValues.push_back(local);
+      case BlockEnd::BadRow:
+        failAtLine(in_.lineNumber());
+      case BlockEnd::TooManyRows:
+        break;
     }
-    setTimes(s, lastRow);
-    insideHydrograph_ = false;
-    return true;
+    throw ConversionError("ERROR - Exceeded maximum number of 10000 points in a WBNM time-series.");
   }
 
   // The times of a block's first and last rows, read again from those
   // rows (already checked); 0 for a block without rows.
-  void setTimes(Series& s, std::string_view lastRow) const {
+  static void setTimes(Series& s, std::string_view firstRow, std::string_view lastRow) {
     s.firstTime = s.lastTime = 0;
     if (lastRow.data() == nullptr) return;
-    ListReader(firstRow_).readReal(s.firstTime);
+    ListReader(firstRow).readReal(s.firstTime);
     ListReader(lastRow).readReal(s.lastTime);
   }
 
@@ -485,7 +449,6 @@ class WbnmReader {
   const ReaderContext& context_;
   const WbnmEvent& event_;
   const std::string nextStorm_;
-  std::string_view firstRow_;  // of the block being read
   BlocksAhead* ahead_ = nullptr;
   bool insideHydrograph_ = false;
   bool peakSummaryRead_ = false;

@@ -9,8 +9,8 @@
 #include "readers/swmm5_reader.h"
 #include "support/build_info.h"
 #include "support/conversion_error.h"
-#include "support/spare_threads.h"
 #include "support/text.h"
+#include "support/work_aside.h"
 
 namespace quorvet {
 
@@ -38,10 +38,6 @@ float secondsSinceFirstDay(const XpStep& step, int32_t firstDayCode) {
 }
 
 namespace {
-
-// Files of fewer bytes of steps are read by one thread: starting another
-// costs more.
-constexpr uint64_t kSplitBytes = uint64_t{1} << 20;
 
 // Accepted records of the counting pass; stops once `limit` is passed, as
 // the count is then only needed to say that it was.
@@ -98,16 +94,17 @@ int readStepRange(XpRecordReader& c, int layout, const XpHeader& h, XpPass& pass
   return k;
 }
 
-// Calls each(i) for every i in [0, count), half of them on a second
-// thread when one is spare: the first touch of fresh memory is dear.
+// Calls each(i) for every i in [0, count), the later half on a second
+// thread when a job of `bytes` is worth it: the first touch of fresh memory
+// is dear.
 template <typename F>
-void inTwoHalves(size_t count, F each) {
-  SpareThread helper;
-  const bool shared = spareThreads() > 0 && count >= 2 && helper.start([&, from = count / 2] {
+void inTwoHalves(size_t count, uint64_t bytes, F each) {
+  WorkAside aside;
+  const bool shared = count >= 2 && aside.start(bytes, [&, from = count / 2] {
     for (size_t i = from; i < count; ++i) each(i);
   });
   for (size_t i = 0, mine = shared ? count / 2 : count; i < mine; ++i) each(i);
-  if (const std::exception_ptr failure = helper.join()) std::rethrow_exception(failure);
+  if (const std::exception_ptr failure = aside.join()) std::rethrow_exception(failure);
 }
 
 // Reads `count` steps into new series of the store and their times (hours)
@@ -132,7 +129,8 @@ int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locatio
   FlowColumn& hours = store.sharedTimes;
   hours.reserve(static_cast<size_t>(count));
   store.reserveValues(first, static_cast<size_t>(count) + 2);
-  inTwoHalves(columns.size(), [&](size_t i) {
+  const uint64_t columnBytes = uint64_t{sizeof(float)} * static_cast<uint64_t>(count);
+  inTwoHalves(columns.size(), columnBytes * columns.size(), [&](size_t i) {
     FlowColumn& column = store.at(first + static_cast<int>(i)).values;
     column.resize(static_cast<size_t>(count));
     columns[i] = column.data();
@@ -156,20 +154,20 @@ int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locatio
     // it, taken when the first half ends exactly there.
     const uint64_t stepBytes = c.position() - firstStepAt;
     const int half = count / 2;
-    if (h.sourceReal > 0 && spareThreads() > 0 && half >= 1 &&
-        stepBytes * static_cast<uint64_t>(count) >= kSplitBytes) {
+    if (h.sourceReal > 0 && half >= 1) {
       const uint64_t secondAt = firstStepAt + stepBytes * static_cast<uint64_t>(half);
       int secondRead = half;
-      SpareThread helper;
-      // Without a thread to be had, all is read on alone below.
-      if (helper.start([&, secondPass = pass, framed = c.framed()]() mutable {
-            XpRecordReader second(bytes, framed);
-            second.seek(secondAt);
-            secondRead =
-                readStepRange(second, layout, h, secondPass, firstDay, half, count, columns, hours);
-          })) {
+      WorkAside aside;
+      // Without a thread, or for a small file, all is read on alone below.
+      if (aside.start(stepBytes * static_cast<uint64_t>(count),
+                      [&, secondPass = pass, framed = c.framed()]() mutable {
+                        XpRecordReader second(bytes, framed);
+                        second.seek(secondAt);
+                        secondRead = readStepRange(second, layout, h, secondPass, firstDay, half,
+                                                   count, columns, hours);
+                      })) {
         read = readStepRange(c, layout, h, pass, firstDay, 1, half, columns, hours);
-        if (const std::exception_ptr failure = helper.join()) std::rethrow_exception(failure);
+        if (const std::exception_ptr failure = aside.join()) std::rethrow_exception(failure);
         // A first half that stopped early ends the reading there, as it
         // would alone; one that ended elsewhere than the second began is
         // read on alone.

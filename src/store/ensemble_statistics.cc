@@ -24,6 +24,32 @@ void nearestAbove(const std::vector<FilePeak>& sorted, double statistic, int& fi
   peak = it->peak;
 }
 
+// The peak at fraction `p` of the ranks of `sorted` (not empty), interpolated
+// linearly between the two ranks around.
+double quantileOfSorted(const std::vector<FilePeak>& sorted, double p) {
+  const double rank = p * static_cast<double>(sorted.size() - 1);
+  const size_t below = static_cast<size_t>(std::floor(rank));
+  if (below + 1 >= sorted.size()) return sorted.back().peak;
+  const double part = rank - static_cast<double>(below);
+  return sorted[below].peak + part * (sorted[below + 1].peak - sorted[below].peak);
+}
+
+// The numeric peaks ordered by peak, then by file; NaN peaks only counted.
+std::vector<FilePeak> sortedNumericPeaks(std::span<const FilePeak> peaks, int& nanCount) {
+  std::vector<FilePeak> sorted;
+  sorted.reserve(peaks.size());
+  for (const FilePeak& p : peaks) {
+    if (std::isnan(p.peak))
+      ++nanCount;
+    else
+      sorted.push_back(p);
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const FilePeak& a, const FilePeak& b) {
+    return a.peak < b.peak || (a.peak == b.peak && a.file < b.file);
+  });
+  return sorted;
+}
+
 }  // namespace
 
 void GroupPeaks::record(size_t location, int file, double peak) {
@@ -50,18 +76,8 @@ std::span<const FilePeak> GroupPeaks::at(size_t location) const {
 
 EnsembleStatistics computeStatistics(std::span<const FilePeak> peaks) {
   EnsembleStatistics s;
-  std::vector<FilePeak> sorted;
-  sorted.reserve(peaks.size());
-  for (const FilePeak& p : peaks) {
-    if (std::isnan(p.peak))
-      ++s.nanCount;
-    else
-      sorted.push_back(p);
-  }
+  const std::vector<FilePeak> sorted = sortedNumericPeaks(peaks, s.nanCount);
   if (sorted.empty()) return s;
-  std::sort(sorted.begin(), sorted.end(), [](const FilePeak& a, const FilePeak& b) {
-    return a.peak < b.peak || (a.peak == b.peak && a.file < b.file);
-  });
   const size_t n = sorted.size();
   s.fileCount = static_cast<int>(n);
   s.minimum = sorted.front().peak;
@@ -78,6 +94,8 @@ EnsembleStatistics computeStatistics(std::span<const FilePeak> peaks) {
     // Halves first: the sum of two large peaks could overflow.
     s.median = sorted[n / 2 - 1].peak / 2 + sorted[n / 2].peak / 2;
   }
+  s.lowerQuartile = quantileOfSorted(sorted, 0.25);
+  s.upperQuartile = quantileOfSorted(sorted, 0.75);
   nearestAbove(sorted, s.mean, s.aboveMeanFile, s.aboveMeanPeak);
   nearestAbove(sorted, s.median, s.aboveMedianFile, s.aboveMedianPeak);
   return s;
@@ -102,29 +120,35 @@ GroupEnsemble computeEnsemble(const GroupPeaks& group) {
   return e;
 }
 
-CriticalChoice chooseCritical(std::span<const GroupEnsemble> groups, size_t location) {
-  CriticalChoice c;
-  double bestMean = 0, bestMedian = 0;
-  for (size_t g = 0; g < groups.size(); ++g) {
-    const EnsembleStatistics& s = groups[g].at(location);
+const GroupEnsemble& RunEnsembles::add(const GroupPeaks& group) {
+  const int g = static_cast<int>(groups_.size());
+  groups_.push_back(computeEnsemble(group));
+  const GroupEnsemble& added = groups_.back();
+  if (critical_.size() < added.statistics.size()) critical_.resize(added.statistics.size());
+  const auto chosen = [&](int group, size_t k) -> const EnsembleStatistics& {
+    return groups_[static_cast<size_t>(group)].at(k);
+  };
+  for (size_t k = 0; k < added.statistics.size(); ++k) {
+    const EnsembleStatistics& s = added.statistics[k];
+    CriticalChoice& c = critical_[k];
     // Strictly greater: the first of equal groups stays; NaN never wins.
-    if (!std::isnan(s.mean) && (c.meanGroup < 0 || s.mean > bestMean)) {
-      c.meanGroup = static_cast<int>(g);
-      bestMean = s.mean;
-    }
-    if (!std::isnan(s.median) && (c.medianGroup < 0 || s.median > bestMedian)) {
-      c.medianGroup = static_cast<int>(g);
-      bestMedian = s.median;
-    }
+    if (!std::isnan(s.mean) && (c.meanGroup < 0 || s.mean > chosen(c.meanGroup, k).mean))
+      c.meanGroup = g;
+    if (!std::isnan(s.median) && (c.medianGroup < 0 || s.median > chosen(c.medianGroup, k).median))
+      c.medianGroup = g;
   }
-  return c;
+  return added;
 }
 
-CriticalPick criticalPick(std::span<const GroupEnsemble> groups, const CriticalChoice& choice,
-                          size_t location, bool byMedian) {
+CriticalChoice RunEnsembles::critical(size_t location) const {
+  return location < critical_.size() ? critical_[location] : CriticalChoice{};
+}
+
+CriticalPick RunEnsembles::pick(size_t location, bool byMedian) const {
+  const CriticalChoice choice = critical(location);
   const int index = byMedian ? choice.medianGroup : choice.meanGroup;
   if (index < 0) return {};
-  const GroupEnsemble& group = groups[static_cast<size_t>(index)];
+  const GroupEnsemble& group = groups_[static_cast<size_t>(index)];
   const EnsembleStatistics& s = group.at(location);
   return {&group, byMedian ? s.median : s.mean,
           &group.fileName(byMedian ? s.aboveMedianFile : s.aboveMeanFile),

@@ -10,6 +10,9 @@
 //   mean     the arithmetic mean of the peaks, summed in double precision
 //   median   the middle peak once sorted; for an even count the mean of the
 //            two middle peaks
+//   quartiles
+//            the peaks at a quarter and at three quarters of the ranks once
+//            sorted, interpolated linearly between the two ranks around
 //   nearest above a statistic
 //            the file with the smallest peak not below the statistic; among
 //            files with that same peak, the first in group order
@@ -18,6 +21,8 @@
 // median); among equal ones the first group. Its representative file is the
 // file nearest above that mean (or median).
 //
+// The run computes each group's statistics once, as the group ends, into
+// its RunEnsembles; the ensemble summaries and the report read them there.
 // Plain data in, plain data out: nothing here reads or writes files.
 #pragma once
 
@@ -64,6 +69,8 @@ struct EnsembleStatistics {
   double mean = kNoValue;
   double median = kNoValue;
   double maximum = kNoValue;
+  double lowerQuartile = kNoValue;
+  double upperQuartile = kNoValue;
   int aboveMeanFile = -1;  // the file nearest above the mean, and its peak
   double aboveMeanPeak = kNoValue;
   int aboveMedianFile = -1;  // the file nearest above the median, and its peak
@@ -91,14 +98,12 @@ struct GroupEnsemble {
 /// The statistics of every location of `group`.
 GroupEnsemble computeEnsemble(const GroupPeaks& group);
 
-/// The critical groups of one location, as indices into the groups given;
+/// The critical groups of one location, as indices into the run's groups;
 /// -1 when no group has a numeric mean (median) there.
 struct CriticalChoice {
   int meanGroup = -1;
   int medianGroup = -1;
 };
-
-CriticalChoice chooseCritical(std::span<const GroupEnsemble> groups, size_t location);
 
 /// One side of a location's critical choice as the summaries show it: the
 /// group with the highest mean (or median), that statistic, and the group's
@@ -110,7 +115,24 @@ struct CriticalPick {
   const std::string* file = nullptr;
   double filePeak = 0;
 };
-CriticalPick criticalPick(std::span<const GroupEnsemble> groups, const CriticalChoice& choice,
-                          size_t location, bool byMedian);
+
+/// The statistics of every finished group of a run, in run order, and the
+/// critical groups of each location over them.
+class RunEnsembles {
+ public:
+  /// Computes the statistics of `group`, which has ended, and keeps them;
+  /// the critical choices take the group in.
+  const GroupEnsemble& add(const GroupPeaks& group);
+
+  std::span<const GroupEnsemble> groups() const { return groups_; }
+  /// The critical groups of `location` over the groups added so far.
+  CriticalChoice critical(size_t location) const;
+  /// The mean (or median) side of critical(location).
+  CriticalPick pick(size_t location, bool byMedian) const;
+
+ private:
+  std::vector<GroupEnsemble> groups_;
+  std::vector<CriticalChoice> critical_;  // by location; may be shorter than the run's list
+};
 
 }  // namespace quorvet

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/spare_threads.h"
+#include "support/work_aside.h"
 
 namespace quorvet {
 
@@ -16,8 +16,6 @@ namespace {
 // not yet handed over, each in a buffer of its own, so memory stays small
 // whatever the size of the output.
 constexpr size_t kAhead = 4;
-// Below this many blocks, a second thread costs more than it saves.
-constexpr size_t kBlocksWorthSharing = 8;
 
 class SharedBlocks {
  public:
@@ -130,16 +128,16 @@ void writeBlocksHere(OutputFile& out, size_t from, size_t blocks, const MakeBloc
 }  // namespace
 
 void writeBlocksInOrder(OutputFile& out, size_t blocks, const MakeBlock& make) {
-  if (blocks < kBlocksWorthSharing || spareThreads() == 0)
-    return writeBlocksHere(out, 0, blocks, make);
+  const uint64_t bytes = uint64_t{blocks} * kBlockOfRows;
+  if (!WorkAside::worthIt(bytes)) return writeBlocksHere(out, 0, blocks, make);
   SharedBlocks shared(blocks, make);
-  SpareThread helper;
-  if (!helper.start([&] { shared.help(); })) return writeBlocksHere(out, 0, blocks, make);
+  WorkAside helper;
+  if (!helper.start(bytes, [&] { shared.help(); })) return writeBlocksHere(out, 0, blocks, make);
   // Should this thread fail (the output cannot be written), the spare one
   // stops before the blocks it makes go.
   struct Stop {
     SharedBlocks& shared;
-    SpareThread& helper;
+    WorkAside& helper;
     ~Stop() {
       shared.stop();
       helper.join();

@@ -335,6 +335,23 @@ int countNumbers(std::string_view line) {
   return count;
 }
 
+int numbersBesideStars(std::string_view line) {
+  line = line.substr(0, line.find_first_of("!#"));
+  if (line.find('*') == std::string_view::npos) return -1;
+  int count = 0;
+  float ignored = 0;
+  size_t at = 0;
+  while (at < line.size()) {
+    const size_t end = std::min(line.find_first_of(" \t,*", at), line.size());
+    if (end > at) {
+      if (!parseReal(line.substr(at, end - at), ignored)) return -1;
+      ++count;
+    }
+    at = end + 1;
+  }
+  return count;
+}
+
 bool leadingInt(std::string_view text, int& value) {
   ListReader reader(text);
   int v = 0;

@@ -49,6 +49,12 @@ class ListReader {
 /// the line holds other text. "!" and "#" start a comment.
 int countNumbers(std::string_view line);
 
+/// For a line of numbers some of which stand as runs of "*" (what a
+/// Fortran program prints for a value too wide for its field): how many
+/// numbers stand beside the stars. -1 for a line without "*", or with other
+/// text. "!" and "#" start a comment.
+int numbersBesideStars(std::string_view line);
+
 /// True when the first free-form item of `text` is an integer; `value` then
 /// holds it, else it is left unchanged.
 bool leadingInt(std::string_view text, int& value);

@@ -1,5 +1,7 @@
 #include "support/number_text.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -37,6 +39,18 @@ std::string realText(float value) {
     while (!s.empty() && s.back() == '0') s.pop_back();
   }
   return s;
+}
+
+void appendDecimal(std::string& out, double value, int decimals) {
+  char buf[400];
+  const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  if (end.ec != std::errc()) {
+    out += "?";
+    return;
+  }
+  const char* p = buf;
+  if (*p == '-' && std::all_of(buf + 1, end.ptr, [](char c) { return c == '0' || c == '.'; })) ++p;
+  out.append(p, static_cast<size_t>(end.ptr - p));
 }
 
 }  // namespace quorvet

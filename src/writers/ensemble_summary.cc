@@ -73,15 +73,14 @@ void appendEnsembleSummary(std::string& out, const std::vector<std::string>& loc
 }
 
 void appendCriticalSummary(std::string& out, const std::vector<std::string>& locations,
-                           std::span<const GroupEnsemble> groups) {
+                           const RunEnsembles& ensembles) {
   out +=
       "\"ID\",\"Group Highest Mean\",\"Q Mean\",\"File Above Mean\",\"Q Above Mean\","
       "\"Group Highest Median\",\"Q Median\",\"File Above Median\",\"Q Above Median\"\n";
   for (size_t k = 0; k < locations.size(); ++k) {
-    const CriticalChoice c = chooseCritical(groups, k);
     appendQuoted(out, locations[k]);
     for (const bool byMedian : {false, true}) {
-      const CriticalPick pick = criticalPick(groups, c, k, byMedian);
+      const CriticalPick pick = ensembles.pick(k, byMedian);
       if (!pick.group) {
         out += ",\"\",,\"\",";
         continue;

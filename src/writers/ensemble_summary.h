@@ -25,7 +25,6 @@
 // The statistics and their exact definitions are in store/ensemble_statistics.h.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +47,8 @@ std::string ensembleSummaryName(std::string_view pattern, std::string_view first
 void appendEnsembleSummary(std::string& out, const std::vector<std::string>& locations,
                            const GroupEnsemble& group);
 
-/// Appends the critical summary over `groups` (in run order).
+/// Appends the critical summary over the run's groups.
 void appendCriticalSummary(std::string& out, const std::vector<std::string>& locations,
-                           std::span<const GroupEnsemble> groups);
+                           const RunEnsembles& ensembles);
 
 }  // namespace quorvet

@@ -1,5 +1,5 @@
-// The run's report: one self-contained HTML page with plots of the ensemble
-// statistics and of the converted hydrographs.
+// The run's report: one self-contained HTML page that draws the run's
+// ensemble statistics and the converted hydrographs.
 //
 // The page holds inline SVG and a style sheet only: no script, no font or
 // image from elsewhere, so it opens offline in any browser; it is laid out
@@ -34,7 +34,8 @@
 #include <vector>
 
 #include "store/ensemble_statistics.h"
-#include "writers/svg_plot.h"
+#include "writers/box_plot.h"
+#include "writers/line_chart.h"
 
 namespace quorvet {
 
@@ -67,26 +68,31 @@ struct ReportLimits {
   size_t dotsPerBox = 60;  // groups with more files show no dot per file
 };
 
-/// Collects a run group by group and writes the page at the end:
+/// Collects what the page draws group by group and writes it at the end:
 ///
 ///   for each group: addTable() for each of its converted tables, then
-///   finishGroup() with its peaks; at the end, appendHtml().
+///   finishGroup() once the run has taken the group's statistics; at the
+///   end, appendHtml() with the run's statistics.
+///
+/// The statistics and the critical choices are the run's (RunEnsembles); the
+/// report only draws them.
 class HtmlReport {
  public:
   explicit HtmlReport(std::string title, ReportLimits limits = {});
 
   /// Thins `table` and keeps it for the group under way.
   void addTable(const ChartTable& table);
-  /// Ends the group under way: its statistics are taken, and of its tables
-  /// those of files that are no representative are kept only while the page
-  /// has room for them.
-  void finishGroup(GroupPeaks group);
-  /// The statistics of the finished groups, in order.
-  std::span<const GroupEnsemble> ensembles() const { return ensembles_; }
+  /// Ends the group under way, whose files' `peaks` gave the run `ensemble`:
+  /// the peaks of a group of few enough files are kept for the dots of the
+  /// box plots, and of the group's tables those of files that are no
+  /// representative only while the page has room for them.
+  void finishGroup(const GroupPeaks& peaks, const GroupEnsemble& ensemble);
 
-  /// Appends the page; `locations` are the run's locations in order. Tables
-  /// of a group not finished are left out.
-  void appendHtml(std::string& out, const std::vector<std::string>& locations) const;
+  /// Appends the page; `locations` are the run's locations in order,
+  /// `ensembles` the statistics of the groups finished here, in order.
+  /// Tables of a group not finished are left out.
+  void appendHtml(std::string& out, const std::vector<std::string>& locations,
+                  const RunEnsembles& ensembles) const;
 
  private:
   struct KeptChart {
@@ -96,26 +102,49 @@ class HtmlReport {
     size_t seriesTotal = 0;  // series in the table, charted or not
     LineChart chart;
   };
+  // What the page draws of a finished group besides its statistics.
+  struct DrawnGroup {
+    size_t tableCount = 0;  // tables added, charted or not
+    // Each file's numeric peak by location, drawn as dots; none for a group
+    // of more than dotsPerBox files.
+    std::vector<std::vector<FilePeak>> dotsAt;
+  };
 
-  /// How many locations have a box plot, at most.
-  size_t plottedLocations() const;
+  // What a file stands for, in locations: e.g. nearest above the mean at 3.
+  struct Roles {
+    int aboveMean = 0, aboveMedian = 0, critical = 0;
+  };
+  using FileRoles = std::vector<std::vector<Roles>>;  // [group][file]
+  static FileRoles fileRoles(const RunEnsembles& ensembles, size_t locationCount);
+  static Roles roleOf(const FileRoles& roles, const KeptChart& chart);
+
+  /// How many locations have a box plot, at most, with `groupCount` boxes
+  /// in each.
+  size_t plottedLocations(size_t groupCount) const;
+  /// The dots of group `group` at `location`.
+  std::span<const FilePeak> dotsAt(size_t group, size_t location) const;
+  size_t tableCount(size_t group) const;
+
   void appendCriticalTable(std::string& out, const std::vector<std::string>& locations,
-                           const std::vector<size_t>& ranked,
-                           const std::vector<CriticalChoice>& critical) const;
+                           const std::vector<size_t>& ranked, const RunEnsembles& ensembles) const;
   void appendBoxPlots(std::string& out, const std::vector<std::string>& locations,
                       const std::vector<size_t>& ranked, size_t unheld,
-                      const std::vector<CriticalChoice>& critical) const;
+                      const RunEnsembles& ensembles) const;
+  std::vector<BoxPlotGroup> boxesAt(size_t location, const RunEnsembles& ensembles) const;
   void appendHydrographs(std::string& out, size_t locationCount,
-                         const std::vector<CriticalChoice>& critical) const;
+                         const RunEnsembles& ensembles) const;
+  void appendGroupCharts(std::string& out, size_t group, const GroupEnsemble& ensemble,
+                         std::span<const size_t> shown, const FileRoles& roles) const;
+  /// The charts the page holds, by group; in each those of the files that
+  /// stand for the most first.
+  std::vector<size_t> shownCharts(const FileRoles& roles) const;
 
   std::string title_;
   ReportLimits limits_;
-  std::vector<KeptChart> pending_;   // tables of the group under way
-  std::vector<KeptChart> charts_;    // tables kept of finished groups
-  size_t otherCharts_ = 0;           // of those, tables of files that are no representative
-  std::vector<size_t> tableCounts_;  // tables added, by finished group
-  std::vector<GroupPeaks> groups_;
-  std::vector<GroupEnsemble> ensembles_;
+  std::vector<KeptChart> pending_;  // tables of the group under way
+  std::vector<KeptChart> charts_;   // tables kept of finished groups
+  size_t otherCharts_ = 0;          // of those, tables of files that are no representative
+  std::vector<DrawnGroup> drawn_;   // by finished group
 };
 
 }  // namespace quorvet

@@ -35,6 +35,8 @@ struct Kind {
   Edit count;                     // a header count far beyond the limits...
   std::string countMessage;       // ...and what the run says about it
   bool text = true;               // a text format (not the binary XP layout)
+  Edit stars;                     // a value, or a whole row, printed as stars...
+  std::string starsMessage;       // ...and the error that names its line
 };
 
 const std::string kNonAscii = "Z\xc3\xbcrich\xe9";
@@ -53,7 +55,10 @@ std::vector<Kind> kinds() {
        {"#####START_HYDROGRAPHS_SUB_B", "#####START_HYDROGRAPHS_" + kNonAscii},
        {"0.960     0.480     1.600", "  NaN     0.480     1.600"},
        {},
-       ""},
+       "",
+       true,
+       {"0.960     0.480", "*****     0.480"},
+       "ERROR - Reading input file at line          15"},
       {"mw",
        {"-mw"},
        "Q_Meta.out",
@@ -62,7 +67,10 @@ std::vector<Kind> kinds() {
        {"ARI 120 Mins", "ARI 1" + kNonAscii + " Mins"},
        {},
        {"#\n3\n", "#\n2000000000\n"},
-       "ERROR - The storm list gives 2000000000 storms, but no #####START_STORM#4 line follows."},
+       "ERROR - The storm list gives 2000000000 storms, but no #####START_STORM#4 line follows.",
+       true,
+       {"0.600     0.300", "*****     0.300"},
+       "ERROR - Reading input file at line          12"},
       {"rafts",
        {"-rafts"},
        "Q.tot",
@@ -72,7 +80,10 @@ std::vector<Kind> kinds() {
        {"2.000", "Inf  "},
        {"    1    3    7", "    1    3 999999999"},
        "ERROR - The header at line 1 of Q.tot gives 999999999 time increments; 1 to 10000 are "
-       "allowed."},
+       "allowed.",
+       true,
+       {"2.000", "*****"},
+       "ERROR - Reading input file at line           3"},
       {"mr",
        {"-rafts", "-mr", "events.txt"},
        "Q.tot",
@@ -82,7 +93,10 @@ std::vector<Kind> kinds() {
        {"1.500", "  NaN"},
        {"    1    3   12", "    1    3 999999999"},
        "ERROR - The header of storm 1 at line 1 of Q.tot gives 999999999 time increments; 1 to "
-       "10000 are allowed."},
+       "10000 are allowed.",
+       true,
+       {"1.500", "*****"},
+       "ERROR - Reading input file at line           3"},
       {"rorb",
        {"-rorb", "-dt15"},
        "T.out",
@@ -91,7 +105,10 @@ std::vector<Kind> kinds() {
        {"Hyd002", "H" + kNonAscii},
        {"14.310", "   NaN"},
        {},
-       ""},
+       "",
+       true,
+       {"    4  1.00    14.310     7.640     3.120", std::string(41, '*')},
+       "ERROR - A value at line 16 of T.out is printed as stars"},
       {"urbs",
        {"-urbs"},
        "M.q",
@@ -101,7 +118,10 @@ std::vector<Kind> kinds() {
        {"15.920", "  -inf"},
        {"Values = 9", "Values = 2000000000"},
        "ERROR - Too many values in M.q at line 2: 2000000000 per location, at most 10000 are "
-       "allowed."},
+       "allowed.",
+       true,
+       {"15.920", "******"},
+       "ERROR - Reading input file at line           9"},
       {"urbsdate",
        {"-urbs", "-date"},
        "D.q",
@@ -110,7 +130,10 @@ std::vector<Kind> kinds() {
        {"Gauge_A", "Gauge\xe9\xe9"},
        {},
        {"Locations = 2", "Locations = 2000000000"},
-       "ERROR - Exceeded maximum number of 10000 URBS time-series allowed."},
+       "ERROR - Exceeded maximum number of 10000 URBS time-series allowed.",
+       true,
+       {"7.310", "*****"},
+       "ERROR - Reading input file at line           8"},
       {"durna",
        {"-durna"},
        "P.dat",
@@ -120,7 +143,10 @@ std::vector<Kind> kinds() {
        {"3.15", " NaN"},
        {"QT      12   10", "QT      1299999"},
        "ERROR - Too many values in time-series \"QT00012\" of P.dat at line 2: at most 10000 are "
-       "allowed."},
+       "allowed.",
+       true,
+       {"3.15", "****"},
+       "ERROR - A value at line 5 of P.dat is printed as stars"},
       {"rows",
        {"-rows"},
        "G.txt",
@@ -129,7 +155,10 @@ std::vector<Kind> kinds() {
        {"Gauge 102", kNonAscii},
        {"2.4", "Inf"},
        {},
-       ""},
+       "",
+       true,
+       {" 1.8 1.6 1.4", " *******"},
+       "ERROR - A value at line 3 of G.txt is printed as stars"},
       {"xp",
        {"-xp"},
        "S.int",
@@ -139,7 +168,9 @@ std::vector<Kind> kinds() {
        {xpValue, xpNan},
        {std::string("BLOCK        ") + xpCount, std::string("BLOCK        ") + xpHuge},
        "ERROR - Exceeded maximum number of 10000 XP Interface time-series allowed.",
-       false},
+       false,
+       {},
+       ""},
   };
 }
 
@@ -259,6 +290,17 @@ TEST_P(BadInput, HugeHeaderCountIsRefusedBeforeAllocating) {
   const Outcome o = convert(k, replaced(seed(), k.count));
   EXPECT_EQ(1, o.status);
   EXPECT_NE(std::string::npos, o.console.find(k.countMessage)) << o.console;
+}
+
+// A value too wide for the model's field is printed as stars: in a row, or
+// as a whole row (which would end a -rows block or a RORB table short), it
+// stops the run at its line rather than give a shorter series.
+TEST_P(BadInput, ValuePrintedAsStarsStopsTheRunAtItsLine) {
+  const Kind& k = GetParam();
+  if (k.stars.from.empty()) GTEST_SKIP() << "binary format";
+  const Outcome o = convert(k, replaced(seed(), k.stars));
+  EXPECT_EQ(1, o.status);
+  EXPECT_NE(std::string::npos, o.console.find(k.starsMessage)) << o.console;
 }
 
 TEST(BadTimes, ExtremeTimesAndIncrementsAreRefused) {

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "harness.h"
-#include "support/spare_threads.h"
 #include "support/text.h"
+#include "support/work_aside.h"
 #include "test_support.h"
 
 namespace quorvet {
@@ -261,11 +261,11 @@ TEST(RaftsReader, LargeStormsOfSeveralReadInHalvesAsInOne) {
   testing::Harness halves(InputKind::Rafts), whole(InputKind::Rafts);
   std::vector<std::vector<FlowColumn>> halvesValues, wholeValues;
   {
-    const SpareThreadsSetting oneSpare(1);
+    const WorkAsideSetting aside(true);
     halvesValues = readBoth(halves);
   }
   {
-    const SpareThreadsSetting noneSpare(0);
+    const WorkAsideSetting noAside(false);
     wholeValues = readBoth(whole);
   }
   EXPECT_EQ(whole.console(), halves.console());

@@ -56,7 +56,7 @@ std::vector<std::vector<float>> flows(ByteSource& bytes, const Swmm5Layout& layo
                                           std::vector<float>(layout.periodCount, -1.0f));
   std::vector<float*> to;
   for (std::vector<float>& column : columns) to.push_back(column.data());
-  EXPECT_EQ(Swmm5Status::Ok, readSwmm5Flows(bytes, layout, kind, to));
+  EXPECT_EQ(Swmm5Status::Ok, readSwmm5Flows(bytes, layout, kind, to, 0, layout.periodCount));
   return columns;
 }
 
@@ -144,16 +144,21 @@ TEST(Swmm5Format, ReadsFlowsAcrossReadBoundaries) {
     std::vector<int> wanted = c.wanted;
     if (wanted.empty())
       for (int i = 0; i < c.nodes; ++i) wanted.push_back(i);
-    std::vector<std::vector<float>> columns(wanted.size(), std::vector<float>(c.periods, -1.0f));
-    std::vector<float*> to;
-    for (size_t i = 0; i < wanted.size(); ++i)
-      to.push_back(wanted[i] < 0 ? nullptr : columns[i].data());
-    ASSERT_EQ(Swmm5Status::Ok, readSwmm5Flows(source, layout, Swmm5Kind::Node, to));
-    for (size_t i = 0; i < wanted.size(); ++i)
-      for (int32_t period = 1; period <= c.periods; ++period)
-        ASSERT_EQ(wanted[i] < 0 ? -1.0f : swmm5TestValue(kTestNode, wanted[i], 4, period),
-                  columns[i][static_cast<size_t>(period - 1)])
-            << "column " << i << " period " << period;
+    // Whole, and in two ranges cut inside a batch, as two threads read it.
+    for (const int32_t cut : {c.periods, c.periods / 3}) {
+      std::vector<std::vector<float>> columns(wanted.size(), std::vector<float>(c.periods, -1.0f));
+      std::vector<float*> to;
+      for (size_t i = 0; i < wanted.size(); ++i)
+        to.push_back(wanted[i] < 0 ? nullptr : columns[i].data());
+      ASSERT_EQ(Swmm5Status::Ok,
+                readSwmm5Flows(source, layout, Swmm5Kind::Node, to, cut, c.periods));
+      ASSERT_EQ(Swmm5Status::Ok, readSwmm5Flows(source, layout, Swmm5Kind::Node, to, 0, cut));
+      for (size_t i = 0; i < wanted.size(); ++i)
+        for (int32_t period = 1; period <= c.periods; ++period)
+          ASSERT_EQ(wanted[i] < 0 ? -1.0f : swmm5TestValue(kTestNode, wanted[i], 4, period),
+                    columns[i][static_cast<size_t>(period - 1)])
+              << "column " << i << " period " << period << " cut " << cut;
+    }
   }
 
   // Columns past the last object are left alone.
@@ -164,7 +169,7 @@ TEST(Swmm5Format, ReadsFlowsAcrossReadBoundaries) {
   const Swmm5Layout layout = readOk(source);
   std::vector<float> link(3, -1.0f), beyond(3, -1.0f);
   ASSERT_EQ(Swmm5Status::Ok,
-            readSwmm5Flows(source, layout, Swmm5Kind::Link, {link.data(), beyond.data()}));
+            readSwmm5Flows(source, layout, Swmm5Kind::Link, {link.data(), beyond.data()}, 0, 3));
   EXPECT_EQ(swmm5TestValue(kTestLink, 0, 0, 3), link[2]);
   EXPECT_EQ(std::vector<float>(3, -1.0f), beyond);
 }
@@ -286,11 +291,11 @@ TEST(Swmm5Format, ReadErrorsAndShrunkFilesAreNotMistakenForData) {
   std::vector<float> column(5);
   FailingBytes failsInResults(file.bytes, inNodes);
   EXPECT_EQ(Swmm5Status::ReadError,
-            readSwmm5Flows(failsInResults, layout, Swmm5Kind::Node, {column.data()}));
+            readSwmm5Flows(failsInResults, layout, Swmm5Kind::Node, {column.data()}, 0, 5));
   const std::string cut = file.bytes.substr(0, inNodes);
   MemoryBytes shrunk(cut);
   EXPECT_EQ(Swmm5Status::Incomplete,
-            readSwmm5Flows(shrunk, layout, Swmm5Kind::Node, {column.data()}));
+            readSwmm5Flows(shrunk, layout, Swmm5Kind::Node, {column.data()}, 0, 5));
 }
 
 TEST(Swmm5Format, LooksLikeSwmm5OnlyWithTheMagicAtBothEnds) {

@@ -103,6 +103,7 @@ TEST(Swmm5Read, EachKindInEachVersionShapeGivesNamesFlowsAndTimes) {
 // A large file is read in two halves at once: every period of every node
 // lands in its place, on both sides of the middle.
 TEST(Swmm5Read, LargeFilesReadInHalvesGiveEveryPeriod) {
+  const WorkAsideSetting allowed(true);
   Swmm5TestFile f;
   f.version = 51011;
   f.nodes = numbered("N", 700);

@@ -22,10 +22,10 @@ std::string block(const std::string& name, int rows) {
   return s + "#####END\n";
 }
 
-// A large storm is read from both ends at once, in parts: what is read, and
-// where a failure is found, are as when one thread reads it all, whatever
-// stands in a part read ahead, and parts after it are still used.
-TEST(WbnmReader, LargeStormsReadInPartsAsInOne) {
+// A large storm is read in two halves at once: what is read, and where a
+// failure is found, are as when one thread reads it all, whatever stands in
+// either half.
+TEST(WbnmReader, LargeStormsReadInHalvesAsInOne) {
   auto rows = [](int b, int count) {
     std::string s = "#####START_HYDROGRAPHS_B" + std::to_string(b) + "\ntitles\n";
     for (int i = 0; i < count; ++i)
@@ -35,21 +35,24 @@ TEST(WbnmReader, LargeStormsReadInPartsAsInOne) {
   };
   struct Case {
     const char* what;
-    std::string middle, tail;  // block 70 of 100, and what follows the last block
+    std::string middle, tail;  // before block `at` of 100, and after the last block
+    int at = 70;
   } cases[] = {
       {"plain", "", "#####END\n#####START_PEAK_SUMMARY\n"},
-      {"a bad row in a later part", "1 2 3 x 5 6 7 8 9 10\n", "#####END\n"},
+      {"a bad row in the later half", "1 2 3 x 5 6 7 8 9 10\n", "#####END\n"},
+      {"a bad row in the first half", "1 2 3 x 5 6 7 8 9 10\n", "#####END\n", 30},
       {"a block of too many rows", std::string(10001, '\n'), "#####END\n"},
       {"a file cut short inside a block", "", ""},
-      {"the next storm in a later part", "#####START_STORM#2\n", "#####END\n"},
+      {"the next storm in the later half", "#####START_STORM#2\n", "#####END\n"},
+      {"the next storm in the first half", "#####START_STORM#2\n", "#####END\n", 30},
       {"a block ended by the next one's marker", "", "#####END\n"},
   };
   for (const Case& c : cases) {
     std::string text = "#####START_STORM#1\n";
     for (int b = 1; b <= 100; ++b) {
-      // About 5 MB in all: several parts of a megabyte.
+      // About 5 MB in all: worth a second thread.
       std::string block = rows(b, 1200);
-      if (b == 70) {
+      if (b == c.at) {
         if (std::string(c.what).find("too many") != std::string::npos) {
           block = rows(b, 10001);
         } else if (std::string(c.what).find("next one") != std::string::npos) {

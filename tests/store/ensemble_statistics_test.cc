@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace quorvet {
@@ -153,6 +154,25 @@ TEST(EnsembleStatistics, RecordKeepsEachFilesHighestPeakInFileOrder) {
   EXPECT_TRUE(g.at(9).empty());
 }
 
+TEST(EnsembleStatistics, QuartilesInterpolateBetweenTheRanksOfNumericPeaks) {
+  struct Case {
+    const char* what;
+    std::vector<FilePeak> peaks;
+    double lowerQuartile, upperQuartile;
+  } cases[] = {
+      {"four peaks out of order, one NaN", {{0, 10}, {1, kNaN}, {2, 1}, {3, 4}, {4, 2}}, 1.75, 5.5},
+      {"five peaks: on ranks", {{0, 5}, {1, 1}, {2, 4}, {3, 2}, {4, 3}}, 2, 4},
+      {"one peak", {{3, 7.5}}, 7.5, 7.5},
+      {"no numeric peak", {{0, kNaN}}, kNaN, kNaN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const EnsembleStatistics s = computeStatistics(c.peaks);
+    EXPECT_PRED2(same, c.lowerQuartile, s.lowerQuartile);
+    EXPECT_PRED2(same, c.upperQuartile, s.upperQuartile);
+  }
+}
+
 TEST(EnsembleStatistics, CriticalGroupIsTheFirstWithTheHighestStatistic) {
   // Location 0: means 2, 5, 5 and medians 2, 4, 5; location 1 is held by
   // group 2 only; location 2 by no group; at location 3 group 0 has only NaN.
@@ -160,20 +180,32 @@ TEST(EnsembleStatistics, CriticalGroupIsTheFirstWithTheHighestStatistic) {
   a.record(0, 0, 1), a.record(0, 1, 3), a.record(3, 0, kNaN);
   b.record(0, 0, 4), b.record(0, 1, 7), b.record(0, 2, 4), b.record(3, 1, 0.5);
   c.record(0, 0, 4), c.record(0, 1, 6), c.record(1, 1, 9);
-  const std::vector<GroupEnsemble> groups = {computeEnsemble(a), computeEnsemble(b),
-                                             computeEnsemble(c)};
-  const CriticalChoice first = chooseCritical(groups, 0);
+  RunEnsembles run;
+  for (const GroupPeaks* g : {&a, &b, &c}) run.add(*g);
+  const std::span<const GroupEnsemble> groups = run.groups();
+  ASSERT_EQ(3u, groups.size());
+  const CriticalChoice first = run.critical(0);
   EXPECT_EQ(1, first.meanGroup);
   EXPECT_EQ(2, first.medianGroup);
   EXPECT_EQ("b2", groups[1].fileName(groups[1].at(0).aboveMeanFile));
   EXPECT_EQ("c2", groups[2].fileName(groups[2].at(0).aboveMedianFile));
-  EXPECT_EQ(2, chooseCritical(groups, 1).meanGroup);
-  EXPECT_EQ(-1, chooseCritical(groups, 2).meanGroup);
-  EXPECT_EQ(-1, chooseCritical(groups, 2).medianGroup);
-  EXPECT_EQ(1, chooseCritical(groups, 3).meanGroup);
+  EXPECT_EQ(2, run.critical(1).meanGroup);
+  EXPECT_EQ(-1, run.critical(2).meanGroup);
+  EXPECT_EQ(-1, run.critical(2).medianGroup);
+  EXPECT_EQ(1, run.critical(3).meanGroup);
+  EXPECT_EQ(-1, run.critical(17).meanGroup);
   EXPECT_EQ(1, groups[0].at(3).nanCount);
   EXPECT_EQ(0, groups[0].at(17).fileCount);
   EXPECT_EQ("", groups[0].fileName(-1));
+
+  // What the summaries show of each side.
+  const CriticalPick byMedian = run.pick(0, true);
+  ASSERT_NE(nullptr, byMedian.group);
+  EXPECT_EQ("C*", byMedian.group->label);
+  EXPECT_EQ(5, byMedian.statistic);
+  EXPECT_EQ("c2", *byMedian.file);
+  EXPECT_EQ(6, byMedian.filePeak);
+  EXPECT_EQ(nullptr, run.pick(2, false).group);
 }
 
 }  // namespace

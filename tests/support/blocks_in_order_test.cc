@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "support/spare_threads.h"
+#include "support/work_aside.h"
 #include "test_support.h"
 
 namespace quorvet {
@@ -45,7 +45,7 @@ std::string expectedText(size_t blocks) {
 TEST(BlocksInOrder, SameBytesWithASpareThreadOrNone) {
   const TempDir dir;
   for (const int spare : {0, 1}) {
-    const SpareThreadsSetting setting(spare);
+    const WorkAsideSetting setting(spare == 1);
     for (const size_t blocks : {0, 1, 2, 5, 64}) {
       FakeConsole fake;
       UnitTable units(fake.console);
@@ -68,7 +68,7 @@ TEST(BlocksInOrder, SameBytesWithASpareThreadOrNone) {
 // ever on the other thread.
 TEST(BlocksInOrder, FailuresReachTheCaller) {
   const TempDir dir;
-  const SpareThreadsSetting setting(1);
+  const WorkAsideSetting setting(true);
   for (const size_t failing : {0, 1, 2, 3, 40}) {
     FakeConsole fake;
     UnitTable units(fake.console);

@@ -209,6 +209,28 @@ TEST(ListReader, CountsTheNumbersOfALine) {
   for (const Case& c : cases) EXPECT_EQ(c.count, countNumbers(c.line)) << c.line;
 }
 
+// Fortran prints a value too wide for its field as stars, whole lines of
+// them or beside numbers, even touching them; text or a comment is not that.
+TEST(ListReader, NumbersBesideStars) {
+  struct Case {
+    const char* line;
+    int count;
+  };
+  const std::vector<Case> cases = {
+      {" *******", 0},
+      {"1.2 ***** 2.1", 2},
+      {"   1.500*******   3.000", 2},
+      {"****, 4", 1},
+      {"1.2 2.1", -1},
+      {"", -1},
+      {"*** Gauge 101 ***", -1},
+      {"1.2 ! ****", -1},
+      {"** 1 # note", 1},
+      {"NaN ****", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.count, numbersBesideStars(c.line)) << c.line;
+}
+
 TEST(ListReader, LeadingInteger) {
   int v = 99;
   EXPECT_TRUE(leadingInt(" 17 ", v));

@@ -32,5 +32,17 @@ TEST(NumberText, ArealChoosesDecimalsByMagnitude) {
   for (const Case& c : cases) EXPECT_EQ(c.text, realText(c.value)) << c.value;
 }
 
+TEST(NumberText, DecimalsWithoutPaddingOrNegativeZero) {
+  const auto text = [](double v, int d) {
+    std::string out;
+    appendDecimal(out, v, d);
+    return out;
+  };
+  EXPECT_EQ("12.500", text(12.5, 3));
+  EXPECT_EQ("-3", text(-3, 0));
+  EXPECT_EQ("0.000", text(-0.0001, 3));
+  EXPECT_EQ("0.2", text(0.15000000000000002, 1));
+}
+
 }  // namespace
 }  // namespace quorvet

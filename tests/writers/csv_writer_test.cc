@@ -4,7 +4,7 @@
 
 #include "harness.h"
 #include "support/platform.h"
-#include "support/spare_threads.h"
+#include "support/work_aside.h"
 #include "test_support.h"
 
 namespace quorvet {
@@ -171,7 +171,7 @@ TEST_F(CsvWriterTest, LargeTablesAreTheSameMadeOnTwoThreads) {
   }
   ASSERT_GT(expected.size(), size_t{5} << 20);  // well past where two threads share it
   for (const int spare : {0, 1}) {
-    const SpareThreadsSetting setting(spare);
+    const WorkAsideSetting setting(spare == 1);
     const std::string text = write();
     EXPECT_TRUE(text == expected) << "spare threads " << spare << ": " << text.size() << " bytes";
   }

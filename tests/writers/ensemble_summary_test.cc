@@ -36,16 +36,17 @@ class EnsembleSummaryTest : public ::testing::Test {
     // Node_1: 3.1, 2.7, 2.5: a lower mean (2.767) but a higher median (2.7).
     GroupPeaks hours{"Q100_*hr.out", {"Q100_x", "Q100_y", "Q100_z"}, {}};
     hours.record(0, 0, 3.1), hours.record(0, 1, 2.7), hours.record(0, 2, 2.5);
-    groups_ = {computeEnsemble(minutes), computeEnsemble(hours)};
+    ensembles_.add(minutes);
+    ensembles_.add(hours);
   }
 
   std::vector<std::string> locations_ = {"Node_1", "Out\"let", "Pond  "};
-  std::vector<GroupEnsemble> groups_;
+  RunEnsembles ensembles_;
 };
 
 TEST_F(EnsembleSummaryTest, OneRowPerLocationWithEmptyCellsWhereNoStatisticExists) {
   std::string out;
-  appendEnsembleSummary(out, locations_, groups_[0]);
+  appendEnsembleSummary(out, locations_, ensembles_.groups()[0]);
   EXPECT_EQ(
       "\"ID\",\"Files\",\"NaN Files\",\"Q Min\",\"Q Mean\",\"Q Median\",\"Q Max\","
       "\"File Above Mean\",\"Q Above Mean\",\"File Above Median\",\"Q Above Median\"\n"
@@ -59,7 +60,7 @@ TEST_F(EnsembleSummaryTest, OneRowPerLocationWithEmptyCellsWhereNoStatisticExist
 
 TEST_F(EnsembleSummaryTest, CriticalGroupsByMeanAndByMedianMayDiffer) {
   std::string out;
-  appendCriticalSummary(out, locations_, groups_);
+  appendCriticalSummary(out, locations_, ensembles_);
   EXPECT_EQ(
       "\"ID\",\"Group Highest Mean\",\"Q Mean\",\"File Above Mean\",\"Q Above Mean\","
       "\"Group Highest Median\",\"Q Median\",\"File Above Median\",\"Q Above Median\"\n"

@@ -20,6 +20,14 @@ using testing::feedSampleRun;
 using testing::SampleShape;
 using testing::TempDir;
 
+// The page of `report` fed the sample run of `shape`.
+std::string samplePage(HtmlReport& report, const SampleShape& shape) {
+  const testing::SampleRun run = feedSampleRun(report, shape);
+  std::string page;
+  report.appendHtml(page, run.locations, run.ensembles);
+  return page;
+}
+
 size_t occurrences(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -151,9 +159,7 @@ TEST(HtmlReport, TheXmlCheckFindsFaults) {
 
 TEST(HtmlReport, PageIsWellFormedWithABoxPlotPerLocationAndAChartPerTable) {
   HtmlReport report("Ensembles of Q100 & <test>");
-  const std::vector<std::string> locations = feedSampleRun(report, SampleShape{});
-  std::string page;
-  report.appendHtml(page, locations);
+  const std::string page = samplePage(report, SampleShape{});
 
   EXPECT_EQ("", xmlFault(page));
   TempDir dir;
@@ -179,9 +185,7 @@ TEST(HtmlReport, CriticalRepresentativesAreChartedFirst) {
   ReportLimits limits;
   limits.charts = 2;
   HtmlReport report("Q100", limits);
-  const std::vector<std::string> locations = feedSampleRun(report, SampleShape{});
-  std::string page;
-  report.appendHtml(page, locations);
+  const std::string page = samplePage(report, SampleShape{});
   EXPECT_EQ(2u, occurrences(page, ": the critical group's representative at "));
   EXPECT_EQ(6u + 2u, occurrences(page, "<svg "));
   EXPECT_NE(std::string::npos, page.find("more tables of this group left out"));
@@ -191,9 +195,7 @@ TEST(HtmlReport, ManyFilesAndSeriesKeepThePageSmall) {
   // 300 files in 30 groups, 500 locations, 30,000 series of 1,000 rows.
   const SampleShape shape{30, 10, 500, 2, 50, 1000};
   HtmlReport report("Large run");
-  const std::vector<std::string> locations = feedSampleRun(report, shape);
-  std::string page;
-  report.appendHtml(page, locations);
+  const std::string page = samplePage(report, shape);
   std::cout << "[ report ] " << page.size() << " bytes for 300 files, 600 tables, 30000 series\n";
   const ReportLimits limits;
   EXPECT_LT(page.size(), 4u << 20);
@@ -208,9 +210,7 @@ TEST(HtmlReport, OpensInAHeadlessBrowser) {
   if (std::system("command -v chromium >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "chromium is not installed";
   HtmlReport report("Q100 ensembles");
-  const std::vector<std::string> locations = feedSampleRun(report, SampleShape{});
-  std::string page;
-  report.appendHtml(page, locations);
+  const std::string page = samplePage(report, SampleShape{});
   TempDir dir;
   dir.write("quorvet_report.html", page);
   const std::string command = "bash '" + script + "' '" + dir.path() + "/quorvet_report.html' " +

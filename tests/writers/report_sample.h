@@ -38,11 +38,18 @@ inline std::vector<float> sampleHydrograph(const std::vector<float>& times, doub
   return q;
 }
 
-/// Feeds the run to `report`; returns the names of its locations.
-inline std::vector<std::string> feedSampleRun(HtmlReport& report, const SampleShape& shape) {
-  std::vector<std::string> locations = {
-      "Outlet",          "SUB_A",      "SUB_B", "Node_12", "Pond <north> & \"east\"",
-      "Culvert caf\xE9", "Spare gauge"};
+/// What a report's page is written from besides the report itself.
+struct SampleRun {
+  std::vector<std::string> locations;
+  RunEnsembles ensembles;
+};
+
+/// Feeds the run to `report` as a run of the program does, group by group.
+inline SampleRun feedSampleRun(HtmlReport& report, const SampleShape& shape) {
+  SampleRun run;
+  std::vector<std::string>& locations = run.locations;
+  locations = {"Outlet",          "SUB_A",      "SUB_B", "Node_12", "Pond <north> & \"east\"",
+               "Culvert caf\xE9", "Spare gauge"};
   locations.resize(static_cast<size_t>(shape.locations));
   for (int k = 7; k < shape.locations; ++k)
     locations[static_cast<size_t>(k)] = "Node_" + std::to_string(100 + k);
@@ -104,9 +111,9 @@ inline std::vector<std::string> feedSampleRun(HtmlReport& report, const SampleSh
         report.addTable(table);
       }
     }
-    report.finishGroup(std::move(group));
+    report.finishGroup(group, run.ensembles.add(group));
   }
-  return locations;
+  return run;
 }
 
 }  // namespace quorvet::testing
