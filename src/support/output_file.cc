@@ -78,7 +78,10 @@ std::string takeSpareBuffer() {
 }
 
 void keepSpareBuffer(std::string&& buffer) noexcept {
-  if (buffer.capacity() == 0) return;
+  // A buffer without room for two blocks (an output's given back twice: an
+  // empty string still has a few bytes) would only take the place of one
+  // that has it, and the next output would take new memory.
+  if (buffer.capacity() < 2 * OutputFile::kBlock) return;
   buffer.clear();
   try {
     std::lock_guard<std::mutex> lock(spareBuffersMutex);
