@@ -26,7 +26,7 @@ bool isAbsolutePath(const std::string& arg) {
   return arg[0] == '/' && (arg.find('/', 1) != std::string::npos || exists(arg));
 }
 
-// --version answers alone, before the banner, wherever it stands (except as
+// The version is answered alone, before the banner, wherever it stands (except as
 // the file named after -mr).
 bool versionAsked(const std::vector<std::string>& args) {
   bool eventFileNext = false;
@@ -35,9 +35,10 @@ bool versionAsked(const std::vector<std::string>& args) {
     size_t prefix = 0;
     if (std::exchange(eventFileNext, false) || !hasSwitchPrefix(arg, prefix) || isAbsolutePath(arg))
       continue;
-    const std::string_view name = matchedSwitchName(std::string_view(arg).substr(prefix));
-    if (name == kEventFileSwitch) eventFileNext = true;
-    if (name == kVersionSwitch) return true;
+    const std::string_view rest = std::string_view(arg).substr(prefix);
+    if (matchedSwitchName(rest) == kEventFileSwitch) eventFileNext = true;
+    const SwitchRow* row = inputKindOfSwitch(rest) ? nullptr : switchOf(rest);
+    if (row && row->take == askForVersion) return true;
   }
   return false;
 }
@@ -56,6 +57,12 @@ void writeHelp(Console& console, bool wait) {
 }
 
 }  // namespace
+
+std::string versionText() {
+  std::string text = std::string("quorvet ") + programVersion();
+  if (*buildCommit() != '\0') text += std::string(" (commit ") + buildCommit() + ")";
+  return text + "\n" + kBuildLabel;
+}
 
 std::string_view matchedSwitchName(std::string_view rest) {
   if (const InputKindRow* kind = inputKindOfSwitch(rest)) return kind->switchName;
@@ -83,7 +90,7 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
   opt.invocation =
       std::string(rtrim(args.empty() ? std::string_view() : std::string_view(args[0])));
   if (versionAsked(args)) {
-    console.line(std::string("quorvet ") + kBuildLabel);
+    console.line(versionText());
     return 0;
   }
 

@@ -37,6 +37,12 @@ void readWorkers(SwitchScan& scan) {
 
 void askForHelp(SwitchScan& scan) { scan.helpAsked = true; }
 
+}  // namespace
+
+void askForVersion(SwitchScan&) {}
+
+namespace {
+
 // In the order of the help.
 constexpr SwitchRow kSwitchRows[] = {
     {"csv", "-csv", "Output file(s) in .csv format", HelpGroup::OutputForm,
@@ -85,13 +91,17 @@ constexpr SwitchRow kSwitchRows[] = {
     {"workers", "-workers<n>",
      "Files of a wildcard group converted at once\n(default: one per core).", HelpGroup::Other,
      readWorkers},
-    {"-help", "--help", "Show this text, then end (also -help or -?).", HelpGroup::Other,
+    {"-help", "--help", "Show this text, then end (also -h, -help, -? or /?).", HelpGroup::Other,
      askForHelp},
     {"help", "", "", HelpGroup::Other, askForHelp},
+    {"h", "", "", HelpGroup::Other, askForHelp, true},
     {"?", "", "", HelpGroup::Other, askForHelp},
     // Answered before the banner (command_line.cc).
-    {kVersionSwitch, "--version", "Show the program's build, then end.", HelpGroup::Other,
-     [](SwitchScan&) {}},
+    {"-version", "--version",
+     "Show the program's version and build, then end\n(also -v or -version).", HelpGroup::Other,
+     askForVersion},
+    {"version", "", "", HelpGroup::Other, askForVersion},
+    {"v", "", "", HelpGroup::Other, askForVersion, true},
 };
 
 }  // namespace
@@ -100,8 +110,8 @@ std::span<const SwitchRow> switchRows() { return kSwitchRows; }
 
 const SwitchRow* switchOf(std::string_view rest) {
   for (const SwitchRow& row : kSwitchRows) {
-    const size_t length = row.name.size();
-    if (sameName(rest.substr(0, std::min(length, rest.size())), row.name)) return &row;
+    const size_t length = row.whole ? rest.size() : std::min(row.name.size(), rest.size());
+    if (sameName(rest.substr(0, length), row.name)) return &row;
   }
   return nullptr;
 }
