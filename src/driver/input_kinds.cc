@@ -74,7 +74,7 @@ constexpr FileLook kRorbLooks[] = {
 constexpr FileLook kUrbsLooks[] = {
     {.test = beginsLikeDatedUrbs,
      .model = "URBS",
-     .phrase = "URBS output whose rows begin with a date",
+     .phrase = "URBS output with dated rows",
      .switchNote = " -date",
      .datedRows = true},
     {.test = beginsLikeUrbs, .model = "", .phrase = "URBS output"},

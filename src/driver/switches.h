@@ -10,6 +10,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "driver/options.h"
@@ -46,6 +47,10 @@ struct SwitchRow {
   /// Only the whole name selects it: -h and -v, short names that would
   /// otherwise take every argument beginning with their letter.
   bool whole = false;
+  /// What, in force, leaves the switch without effect (".ts1 output"),
+  /// once every argument is taken; empty when it has one. Null for a switch
+  /// that always has.
+  std::string (*noEffectWith)(const Options& options) = nullptr;
 };
 
 /// The take of the rows that ask for the version, which the command line

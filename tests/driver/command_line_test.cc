@@ -220,15 +220,52 @@ TEST(CommandLine, VersionIsAnsweredAloneBeforeTheBanner) {
   EXPECT_TRUE(p.console.starts_with(kBanner + "\nERROR - Text file containing event names"));
 }
 
+// A slip of one letter (swapped, missing, extra or wrong) is named with
+// the switch it most likely meant.
 TEST(CommandLine, UnknownSwitchesAreNamedAndIgnored) {
-  Parsed p = parse({"-ubrs", "--urbs", "-", "-rafts", "f"});
+  Parsed p = parse({"-ubrs", "--urbs", "-", "-cvs", "/qiuet", "-zzz", "-rafts", "f"});
   EXPECT_EQ(-1, p.status);
   EXPECT_EQ(InputKind::Rafts, p.opt.input);
   EXPECT_EQ(kBanner +
-                "WARNING - Switch -ubrs is not known and was ignored.\n"
-                "WARNING - Switch --urbs is not known and was ignored.\n"
-                "WARNING - Switch - is not known and was ignored.\n",
+                "WARNING - Switch -ubrs is not known and was ignored: did you mean -urbs?\n"
+                "WARNING - Switch --urbs is not known and was ignored: did you mean -urbs?\n"
+                "WARNING - Switch - is not known and was ignored.\n"
+                "WARNING - Switch -cvs is not known and was ignored: did you mean -csv?\n"
+                "WARNING - Switch /qiuet is not known and was ignored: did you mean -quiet?\n"
+                "WARNING - Switch -zzz is not known and was ignored.\n",
             p.console);
+}
+
+// A switch that the others leave idle is named once, with what idles it;
+// the same switches where they act say nothing.
+TEST(CommandLine, SwitchesWithoutEffectAreNamedOnce) {
+  const struct {
+    std::vector<std::string> args;
+    std::string warnings;  // after the banner
+  } cases[] = {
+      {{"-thour", "-col50", "-thour"},
+       "WARNING - -thour has no effect with .ts1 output and was ignored.\n"
+       "WARNING - -col50 has no effect with .ts1 output and was ignored.\n"},
+      {{"-ts2", "-urbs", "-THOUR"},
+       "WARNING - -THOUR has no effect with .ts2 output and was ignored.\n"},
+      {{"-dt15", "-urbs"}, "WARNING - -dt15 has no effect with -urbs input and was ignored.\n"},
+      {{"-date"}, "WARNING - -date has no effect with -wbnm input and was ignored.\n"},
+      {{"-links", "-rorb"}, "WARNING - -links has no effect with -rorb input and was ignored.\n"},
+      {{"-xp", "-links", "-subcatchments"},
+       "WARNING - -links has no effect with -subcatchments and was ignored.\n"},
+      {{"-csv", "-thour", "-col5", "-rorb", "-dt5"}, ""},
+      {{"-urbs", "-date"}, ""},
+      {{"-xp", "-subcatchments", "-links"},
+       "WARNING - -subcatchments has no effect with -links and was ignored.\n"},
+      {{"-xp", "-links", "-links"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("f");
+    Parsed p = parse(args);
+    EXPECT_EQ(-1, p.status) << c.args[0];
+    EXPECT_EQ(kBanner + c.warnings, p.console) << c.args[0];
+  }
 }
 
 TEST(CommandLine, EnsembleAndReportKeepTheLeadingLettersOfOtherSwitches) {
