@@ -404,9 +404,8 @@ TEST(XpReader, RealModelFilesEndCleanly) {
     TempDir work;
     const auto r = testing::runProgram(work.path(), {"-xp", "-b", "-ts1", file.string()}, "", 60);
     EXPECT_EQ(1, r.status) << name;
-    EXPECT_NE(std::string::npos,
-              r.console.find(std::string(kRead) + "\nERROR - " + file.string() +
-                             ": Reading XP interface file.\n"))
+    EXPECT_NE(std::string::npos, r.console.find(std::string(kRead) + "\nERROR - " + file.string() +
+                                                ": Reading XP interface file.\n"))
         << name << "\n"
         << r.console;
   }
