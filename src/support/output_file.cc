@@ -158,33 +158,35 @@ void OutputFile::toFileBytes(std::string& to) {
 
 void OutputFile::writeRows(size_t count, size_t rowLength, const MakeRows& make) {
   const size_t perBlock = std::max<size_t>(1, kBlock / 2 / rowLength);
-  // Each row's "\n" goes to the file as the system's line end.
-  const uint64_t fileRowLength = rowLength - 1 + platform::kLineEnd.size();
-  const uint64_t bytes = fileRowLength * count;
-  uint64_t start = 0;
-  if (count >= 2 && WorkAside::worthIt(bytes)) {
-    flush();
-    if (file_.position(start)) {
-      const size_t half = count / 2;
-      std::string asideText = takeSpareBuffer();
-      WorkAside aside;
-      if (aside.start(bytes, [&] {
-            writeRowsAt(half, count, start + half * fileRowLength, perBlock, make, asideText);
-          })) {
-        writeRowsAt(0, half, start, perBlock, make, buf_);
-        if (const std::exception_ptr failure = aside.join()) std::rethrow_exception(failure);
-        keepSpareBuffer(std::move(asideText));
-        afterCr_ = false;
-        if (!file_.seekTo(start + bytes)) writeFailed(name_, std::strerror(file_.error()));
-        return;
-      }
-      keepSpareBuffer(std::move(asideText));
-    }
-  }
+  if (writeRowsInHalves(count, rowLength, perBlock, make)) return;
   for (size_t row = 0; row < count; row += perBlock) {
     make(row, std::min(count, row + perBlock), buf_);
     flushIfFull();
   }
+}
+
+bool OutputFile::writeRowsInHalves(size_t count, size_t rowLength, size_t perBlock,
+                                   const MakeRows& make) {
+  // Each row's "\n" goes to the file as the system's line end.
+  const uint64_t fileRowLength = rowLength - 1 + platform::kLineEnd.size();
+  const uint64_t bytes = fileRowLength * count;
+  if (count < 2 || !WorkAside::worthIt(bytes)) return false;
+  flush();  // the text before the table: the table's place is then known
+  uint64_t start = 0;
+  if (!file_.position(start)) return false;
+  const size_t half = count / 2;
+  std::string asideText = takeSpareBuffer();
+  WorkAside aside;
+  if (!aside.start(bytes, [&] {
+        writeRowsAt(half, count, start + half * fileRowLength, perBlock, make, asideText);
+      }))
+    return false;
+  writeRowsAt(0, half, start, perBlock, make, buf_);
+  if (const std::exception_ptr failure = aside.join()) std::rethrow_exception(failure);
+  keepSpareBuffer(std::move(asideText));
+  afterCr_ = false;  // the table ends with a line end
+  if (!file_.seekTo(start + bytes)) writeFailed(name_, std::strerror(file_.error()));
+  return true;
 }
 
 void OutputFile::writeRowsAt(size_t from, size_t to, uint64_t at, size_t perBlock,

@@ -87,6 +87,9 @@ class OutputFile {
   void finishHandedOver();
   /// The pending text as it goes to the file, in `to`.
   void toFileBytes(std::string& to);
+  /// writeRows() on two threads; false when the table is not worth it or
+  /// the file has no places, and then nothing of it was written.
+  bool writeRowsInHalves(size_t count, size_t rowLength, size_t perBlock, const MakeRows& make);
   /// Rows [from, to) made in blocks in `text` and written at `at` on.
   void writeRowsAt(size_t from, size_t to, uint64_t at, size_t perBlock, const MakeRows& make,
                    std::string& text);
