@@ -4,6 +4,7 @@
 
 #include "driver/run_loop.h"
 #include "support/console.h"
+#include "support/console_output.h"
 #include "support/platform.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,10 @@ int main(int argc, char** argv) {
   quorvet::platform::prepareConsole();
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args = quorvet::platform::programArguments(argc, argv);
-  quorvet::Console console(std::cout, std::cin);
+  // Not std::cout: an interruption writes out what this holds, so that a log
+  // shows what was done.
+  static quorvet::ConsoleOutput standardOutput;
+  std::ostream out(&standardOutput);
+  quorvet::Console console(out, std::cin);
   return quorvet::runProgram(args, console);
 }

@@ -235,6 +235,7 @@ void commit(Run& run, const std::string& path, const std::string& matched, FileA
     if (e < file.localOutputs.size()) noteTableWritten(run, path, file.localOutputs[e]);
   }
   run.csvColumnLimit = file.csvLimitAfter;
+  run.console.flush();  // as at the end of convertFile
 }
 
 }  // namespace

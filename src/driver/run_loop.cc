@@ -164,6 +164,8 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
     run.units.close(unit);
   }
   if (hydrographs == 0) warnNoHydrographs(run, path, matched);
+  // A log then shows every file done, whatever ends the run later.
+  run.console.flush();
 }
 
 namespace {
@@ -285,6 +287,7 @@ void runGroups(Run& run) {
       writeGroupSummary(run, pattern, firstFile);
       if (opt.ensemble || opt.report) finishEnsemble(run, pattern, firstFile);
     }
+    run.console.flush();
   }
   finishRun(run);
   run.console.dropHeld();

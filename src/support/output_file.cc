@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/conversion_error.h"
+#include "support/interruption.h"
 #include "support/work_aside.h"
 
 namespace quorvet {
@@ -46,11 +47,7 @@ void removeTemporaries() {
     if (const char* name = t.exchange(nullptr)) platform::removeFileInCleanUp(name);
 }
 
-void removeTemporariesOnSignals() {
-  // Outputs may be opened on several threads at once: installed once.
-  [[maybe_unused]] static const bool installed =
-      (platform::onInterruption(removeTemporaries), true);
-}
+void removeTemporariesOnSignals() { addInterruptionCleanUp(removeTemporaries); }
 
 int registerTemporary(const char* name) {
   for (int i = 0; i < kTemporaries; ++i) {
@@ -97,7 +94,10 @@ std::string takeSpareBuffer() {
 }
 
 void keepSpareBuffer(std::string&& buffer) noexcept {
-  if (buffer.capacity() == 0) return;
+  // A buffer without room for two blocks (an output's given back twice: an
+  // empty string still has a few bytes) would only take the place of one
+  // that has it, and the next output would take new memory.
+  if (buffer.capacity() < 2 * OutputFile::kBlock) return;
   buffer.clear();
   try {
     std::lock_guard<std::mutex> lock(spareBuffersMutex);

@@ -234,7 +234,9 @@ std::string symbolicLinkTarget(const std::string& path);
 /// Calls `cleanUp` when the user or the system interrupts the run (Ctrl-C,
 /// a closed console window, SIGTERM...), then lets the interruption end the
 /// program as it would have. Signals that whoever started the program chose
-/// to ignore stay ignored. `cleanUp` may use only removeFileInCleanUp.
+/// to ignore stay ignored. `cleanUp` may use only removeFileInCleanUp and
+/// writeToStandardOutput. Called once (support/interruption.h keeps the
+/// list of clean-ups).
 void onInterruption(void (*cleanUp)());
 
 /// Called first on a thread the program starts for itself: the signals of
@@ -250,6 +252,11 @@ int removeFile(const std::string& path);
 /// removeFile for the clean-up of onInterruption: allocates nothing, so it
 /// is safe inside a signal handler.
 int removeFileInCleanUp(const char* path);
+
+/// Writes `size` bytes to standard output as they are, at once; false when
+/// they could not all be written. Allocates nothing, so it is safe inside a
+/// signal handler.
+bool writeToStandardOutput(const char* bytes, size_t size);
 
 /// The names in `folder` ("" is the current folder; the folder part of
 /// splitFolder is accepted as it is), without "." and "..", in no order.

@@ -297,6 +297,17 @@ int replaceFile(const std::string& from, const std::string& to) {
 int removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 int removeFileInCleanUp(const char* path) { return ::unlink(path) == 0 ? 0 : errno; }
 
+bool writeToStandardOutput(const char* bytes, size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
 FolderListing listFolder(const std::string& folder) {
   FolderListing listing;
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());

@@ -376,6 +376,21 @@ int removeFile(const std::string& path) {
   return DeleteFileW(widePath(path).c_str()) ? 0 : lastErrno();
 }
 
+// Past the C runtime, whose buffers the control handler's thread must not
+// touch; the bytes go as they are, as in binary mode.
+bool writeToStandardOutput(const char* bytes, size_t size) {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return size == 0;
+  while (size > 0) {
+    DWORD written = 0;
+    const DWORD part = static_cast<DWORD>(std::min<size_t>(size, 1 << 20));
+    if (!WriteFile(out, bytes, part, &written, nullptr) || written == 0) return false;
+    bytes += written;
+    size -= written;
+  }
+  return true;
+}
+
 FolderListing listFolder(const std::string& folder) {
   FolderListing listing;
   std::string pattern = folder;

@@ -13,7 +13,7 @@ void writeHeader(const SeriesStore& store, OutputFile& out, int first, int last,
   b += hours ? "Time (hr)   " : "Time (min)  ";
   for (int n = first; n <= last; ++n) {
     b.push_back(',');
-    b += store.at(n).name;
+    appendNameCell(b, store.at(n).name, CellQuoting::WhenNeeded);
     out.flushIfFull();
   }
   b.push_back('\n');
@@ -36,6 +36,7 @@ void writeCsv(const SeriesStore& store, const TimeAxis& axis, int columnLimit, b
     if (b == blocks) last = count;
     console.newline();
     console.line("Writing to .csv file...");
+    warnOfNameCells(store, first, last, CellQuoting::WhenNeeded, ".csv", console);
     writeHeader(store, main, first, last, hours);
     if (local) writeHeader(store, *local, first, last, hours);
     writeTableRows(store, axis, main, first, last, false, hours);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "support/file_names.h"
+#include "support/name_cell.h"
 #include "support/number_format.h"
 #include "support/text.h"
 
@@ -11,12 +12,7 @@ namespace quorvet {
 namespace {
 
 void appendQuoted(std::string& out, std::string_view text) {
-  out.push_back('"');
-  for (char c : rtrim(text)) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
+  appendNameCell(out, rtrim(text), CellQuoting::Always);
 }
 
 void appendPeak(std::string& out, double value) {

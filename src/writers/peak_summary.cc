@@ -1,6 +1,7 @@
 #include "writers/peak_summary.h"
 
 #include "support/file_names.h"
+#include "support/name_cell.h"
 #include "support/number_format.h"
 #include "support/text.h"
 
@@ -9,9 +10,7 @@ namespace quorvet {
 namespace {
 
 void quoted(std::string& b, std::string_view text) {
-  b.push_back('"');
-  b += rtrim(text);
-  b.push_back('"');
+  appendNameCell(b, rtrim(text), CellQuoting::Always);
 }
 
 std::string withoutFolder(std::string_view path) {
@@ -73,7 +72,7 @@ void writeEventSummary(const LocationTable& locations, const std::vector<std::st
   head += hours ? "Time (hr)   " : "Time (min)  ";
   for (const std::string& e : eventNames) {
     head.push_back(',');
-    head += rtrim(e);
+    appendNameCell(head, rtrim(e), CellQuoting::WhenNeeded);
   }
   head.push_back('\n');
   for (int k = 1; k <= locations.count(); ++k) {

@@ -38,13 +38,23 @@ void writeIndexRows(const SeriesStore& store, OutputFile& out) {
   b += "\nTime (min)  ";
   for (int n = 1; n <= store.seriesCount(); ++n) {
     b.push_back(',');
-    b += store.at(n).name;
+    // The engine that reads .ts1 takes no quotes: what would need them is
+    // replaced.
+    appendNameCell(b, store.at(n).name, CellQuoting::Never);
     out.flushIfFull();
   }
   b.push_back('\n');
 }
 
 }  // namespace
+
+void warnOfNameCells(const SeriesStore& store, int first, int last, CellQuoting quoting,
+                     std::string_view table, Console& console) {
+  for (int n = first; n <= last; ++n) {
+    const std::string warning = nameCellWarning(store.at(n).name, quoting, table);
+    if (!warning.empty()) console.warn(warning);
+  }
+}
 
 void writeTableRows(const SeriesStore& store, const TimeAxis& axis, OutputFile& out, int first,
                     int last, bool local, bool hours) {
@@ -109,6 +119,7 @@ void writeTs1(const SeriesStore& store, const TimeAxis& axis, const Ts1Header& h
               Console& console, OutputFile& main, OutputFile* local) {
   console.newline();
   console.line("Writing to .ts1 file...");
+  warnOfNameCells(store, 1, store.seriesCount(), CellQuoting::Never, ".ts1", console);
 
   main.line("! File created from: " + header.inputName + " using " + header.invocation + " " +
             kBuildLabel);

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "store/series_store.h"
 #include "store/time_axis.h"
 #include "support/console.h"
+#include "support/name_cell.h"
 #include "support/output_file.h"
 
 namespace quorvet {
@@ -24,6 +26,11 @@ struct Ts1Header {
 /// (WBNM), receives the local flows.
 void writeTs1(const SeriesStore& store, const TimeAxis& axis, const Ts1Header& header,
               Console& console, OutputFile& main, OutputFile* local);
+
+/// One WARNING for each of series first..last whose name a header cell
+/// quoted so cannot hold as it is; `table` names the form (".ts1").
+void warnOfNameCells(const SeriesStore& store, int first, int last, CellQuoting quoting,
+                     std::string_view table, Console& console);
 
 /// Rows 1..rowCount of series first..last: the time (minutes as F12.2, or
 /// hours as F12.4), then each series' value as F12.3 on the rows where it

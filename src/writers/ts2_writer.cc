@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "support/name_cell.h"
 #include "support/number_format.h"
 
 namespace quorvet {
@@ -13,13 +14,13 @@ void writeTs2(const SeriesStore& store, Console& console, OutputFile& out) {
 
   for (int n = 1; n <= store.seriesCount(); ++n) {
     const std::string& id = store.at(n).name;
+    const std::string warning = nameCellWarning(id, CellQuoting::Always, ".ts2");
+    if (!warning.empty()) console.warn(warning);
     std::string& b = out.buffer();
     if (n > 1) b.push_back(',');
-    b += "\"Time_";
-    b += id;
-    b += "\",\"";
-    b += id;
-    b.push_back('"');
+    appendNameCell(b, "Time_" + id, CellQuoting::Always);
+    b.push_back(',');
+    appendNameCell(b, id, CellQuoting::Always);
     out.flushIfFull();
   }
   out.buffer().push_back('\n');

@@ -175,6 +175,53 @@ TEST(OutputFailure, InterruptedRunLeavesEarlierOutputsAsTheyWere) {
 #endif
 }
 
+// The console of a run stopped by a signal reaches its log: every file done,
+// and the one under way up to that moment (written out by the signal's
+// clean-up), not an empty log.
+TEST(OutputFailure, InterruptedRunLeavesItsConsoleInTheLog) {
+#ifdef _WIN32
+  GTEST_SKIP() << "ends the run with SIGTERM, which Windows does not send";
+#else
+  TempDir dir;
+  dir.write("a.txt", kRows);
+  // Long enough to be still under way when the signal comes: 20 MB of rows.
+  std::string big;
+  for (int block = 1; block <= 600; ++block) {
+    big += "Block " + std::to_string(block) + "\n";
+    for (int row = 0; row < 1000; ++row) big += " 12.345 6.789 101.5 0.25 33.75\n";
+  }
+  dir.write("b.txt", big);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int log = open((dir.path() + "/log.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int none = open("/dev/null", O_RDWR);
+    dup2(none, 0);
+    dup2(log, 1);
+    dup2(none, 2);
+    if (chdir(dir.path().c_str()) != 0) _exit(127);
+    execl(QUORVET_BINARY, "quorvet", "-b", "-rows", "a.txt", "b.txt", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The hidden file of b.txt's table: a.txt is done, b.txt under way.
+  auto underWay = [&] {
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().filename().string().starts_with(".b.txt.ts1.")) return true;
+    return false;
+  };
+  for (int i = 0; i < 5000 && !underWay(); ++i) usleep(1000);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+      << "the run ended before the signal came";
+  const std::string log = dir.read("log.txt");
+  EXPECT_TRUE(has(log, "Converting to .ts1: a.txt\n")) << log;
+  EXPECT_TRUE(has(log, "\nConverting to .ts1: b.txt\n")) << log;
+  EXPECT_TRUE(has(log, "Trying to open file b.txt.ts1...")) << log;
+#endif
+}
+
 // Every output answer path when the output is this run's own input (reached
 // through a link): the input is never replaced.
 TEST(OutputDialogue, OutputThatIsTheInputIsNeverWritten) {

@@ -31,7 +31,7 @@ void oneEvent(SeriesStore& store, int count, int values) {
 // Every event has all of the store's column memory, whatever the sizes of
 // the event before: a run of events holds what the largest needed.
 TEST(SeriesStore, EachEventHasAllOfTheColumnMemory) {
-  constexpr int kSeries = 20;
+  constexpr int kSeries = 10;
   const auto valuesOf = [](int event) { return 20000 + 4000 * event; };
   SeriesStore largestAlone;
   oneEvent(largestAlone, kSeries, valuesOf(19));

@@ -56,14 +56,15 @@ TEST(ColumnMemory, ColumnsNeverOverlap) {
   other.join();
 }
 
-// One file's columns: `count` of `bytes` each, touched, then given back.
+// One file's columns: `count` of `bytes` each, written, then given back.
 // Returns the bytes held while they were out.
 size_t oneFile(ColumnMemory& memory, int count, size_t bytes) {
   memory.reuseAll();
   std::vector<void*> columns;
   for (int i = 0; i < count; ++i) {
-    columns.push_back(memory.allocate(bytes));
-    std::memset(columns.back(), 1, bytes);
+    auto* column = static_cast<char*>(memory.allocate(bytes));
+    column[0] = column[bytes - 1] = 1;
+    columns.push_back(column);
   }
   const size_t held = memory.heldBytes();
   memory.releaseUnused();

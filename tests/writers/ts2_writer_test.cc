@@ -54,5 +54,23 @@ TEST(Ts2Writer, OneSeriesHasNoLeadingComma) {
       t.write());
 }
 
+// Names are quoted cells: a quote inside is doubled, a comma stays; a line
+// end, which no quotes make safe for line readers, is replaced with a
+// warning.
+TEST(Ts2Writer, NamesStayInTheirCells) {
+  Ts2Run t;
+  t.add("a\"b,c", {0.0f}, {1.0f});
+  t.add("J\n3", {0.0f}, {2.0f});
+  EXPECT_EQ(
+      "\"Time_a\"\"b,c\",\"a\"\"b,c\",\"Time_J_3\",\"J_3\"\n"
+      "      0.0000,       1.000,      0.0000,       2.000\n",
+      t.write());
+  EXPECT_EQ(
+      "\nWriting to .ts2 file...\nWARNING - Location \"J\\n3\": its name holds a line end, which a "
+      ".ts2 header cell cannot hold; it is written as \"J_3\".\n",
+      t.fake.out.str());
+  EXPECT_EQ(1, t.fake.console.warnings());
+}
+
 }  // namespace
 }  // namespace quorvet::testing
