@@ -143,21 +143,22 @@ TEST_F(OutputFileTest, FailuresWhileWritingRowsReachTheCaller) {
               error.what());
   }
 #endif
+}
 
-  // Only buffers with room for two blocks are kept: one without (an output's
-  // given back twice) would be handed out first, and the next output would
-  // take new memory while a buffer with room waits.
-  TEST(SpareOutputBuffers, OnlyBuffersWithRoomAreKept) {
-    std::string buffer = takeSpareBuffer();
-    const char* room = buffer.data();
-    keepSpareBuffer(std::move(buffer));
-    keepSpareBuffer(std::string());
-    keepSpareBuffer(std::string(100, 'x'));
-    std::string again = takeSpareBuffer();
-    EXPECT_EQ(room, again.data());
-    EXPECT_GE(again.capacity(), 2 * OutputFile::kBlock);
-    keepSpareBuffer(std::move(again));
-  }
+// Only buffers with room for two blocks are kept: one without (an output's
+// given back twice) would be handed out first, and the next output would
+// take new memory while a buffer with room waits.
+TEST(SpareOutputBuffers, OnlyBuffersWithRoomAreKept) {
+  std::string buffer = takeSpareBuffer();
+  const char* room = buffer.data();
+  keepSpareBuffer(std::move(buffer));
+  keepSpareBuffer(std::string());
+  keepSpareBuffer(std::string(100, 'x'));
+  std::string again = takeSpareBuffer();
+  EXPECT_EQ(room, again.data());
+  EXPECT_GE(again.capacity(), 2 * OutputFile::kBlock);
+  keepSpareBuffer(std::move(again));
+}
 
 }  // namespace
 }  // namespace quorvet
