@@ -229,10 +229,12 @@ void readXp(ByteSource& bytes, const ReaderContext& context, Swmm5Kind swmm5Kind
   context.console.line("...Reading XP Interface Hydrographs");
   SeriesStore& store = context.store;
   const XpExtraction x = extractXpSeries(bytes, store, kMaxValues, kMaxSeries);
+  // Nothing was extracted from a file that is no interface file.
+  if (x.steps < 1 && x.locations <= kMaxSeries)
+    throw ConversionError("ERROR - Reading XP interface file.");
   context.console.line("...Finished Extracting Data");
   if (x.locations > kMaxSeries)
     throw ConversionError(limitMessage("XP Interface", "time-series allowed."));
-  if (x.steps < 1) throw ConversionError("ERROR - Reading XP interface file.");
 
   FlowColumn& times = store.sharedTimes;
   if (store.seriesCount() == 0) return;  // a file without locations delivers nothing
