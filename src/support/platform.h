@@ -280,5 +280,9 @@ std::vector<std::string> programArguments(int argc, char** argv);
 /// set to UTF-8 and both streams are put in binary mode (the program writes
 /// its own line ends and reads CR LF itself). Nothing to do on POSIX.
 void prepareConsole();
+/// Sets the console's code pages back to what they were before
+/// prepareConsole(); it runs by itself when the program ends or is
+/// interrupted.
+void restoreConsole();
 
 }  // namespace quorvet::platform

@@ -344,6 +344,7 @@ std::vector<std::string> programArguments(int argc, char** argv) {
 }
 
 void prepareConsole() {}
+void restoreConsole() {}
 
 }  // namespace quorvet::platform
 

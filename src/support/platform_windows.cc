@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "support/platform.h"
@@ -359,7 +360,8 @@ void (*interruptionCleanUp)() = nullptr;
 
 BOOL WINAPI cleanUpOnControl(DWORD) {
   if (interruptionCleanUp) interruptionCleanUp();
-  return FALSE;  // the default handler then ends the process
+  restoreConsole();  // the default handler ends the process without atexit
+  return FALSE;      // the default handler then ends the process
 }
 }  // namespace
 
@@ -439,11 +441,26 @@ std::vector<std::string> programArguments(int argc, char** argv) {
   return splitWindowsCommandLine(toUtf8(line));
 }
 
+namespace {
+// The console's code pages before the run (0: no console); the console
+// belongs to the user's shell, so they are set back when the program ends.
+UINT outputCodePageBefore = 0;
+UINT inputCodePageBefore = 0;
+}  // namespace
+
+void restoreConsole() {
+  if (outputCodePageBefore != 0) SetConsoleOutputCP(outputCodePageBefore);
+  if (inputCodePageBefore != 0) SetConsoleCP(inputCodePageBefore);
+}
+
 void prepareConsole() {
   // Code page 65001 makes the console show and take UTF-8, the encoding of
   // every name inside the program.
+  outputCodePageBefore = GetConsoleOutputCP();
+  inputCodePageBefore = GetConsoleCP();
   SetConsoleOutputCP(CP_UTF8);
   SetConsoleCP(CP_UTF8);
+  std::atexit(restoreConsole);
   // Binary mode: the C runtime would otherwise turn "\n" into CR LF, and end
   // piped input at a Ctrl-Z byte.
   _setmode(_fileno(stdin), _O_BINARY);

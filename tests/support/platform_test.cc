@@ -13,6 +13,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "temp_folder.h"
 
@@ -269,6 +272,16 @@ TEST(LargeBufferMemory, WhatIsGivenBackIsNeverTouched) {
   for (const unsigned char r : resident) pages += r & 1;
   EXPECT_LE(pages, keptPages);
   for (size_t i = 0; i < kept; i += page) ASSERT_EQ(1, buffer.data()[i]);
+}
+#endif
+
+#ifdef _WIN32
+// The console is the user's shell's: its code page is set back as it was.
+TEST(Platform, ConsoleCodePageIsSetBack) {
+  const UINT before = GetConsoleOutputCP();
+  prepareConsole();
+  restoreConsole();
+  EXPECT_EQ(before, GetConsoleOutputCP());
 }
 #endif
 
