@@ -28,8 +28,6 @@ namespace quorvet {
 
 namespace {
 
-constexpr const char* kReportName = "quorvet_report.html";
-
 bool eventFileExists(const Run& run) {
   const std::string name(rtrim(run.options.eventFile));
   return !name.empty() && platform::pathInfo(name).kind != platform::PathKind::Missing;
@@ -269,7 +267,17 @@ void finishEnsemble(Run& run, const std::string& pattern, const std::string& fir
 
 // After the last group: the critical summary and the report.
 void finishRun(Run& run) {
-  if (run.options.ensemble && !run.ensembles.groups().empty()) {
+  const auto oneFile = [](const GroupEnsemble& group) { return group.files.size() <= 1; };
+  const std::span<const GroupEnsemble> groups = run.ensembles.groups();
+  if (run.options.ensemble && !groups.empty() &&
+      std::all_of(groups.begin(), groups.end(), oneFile)) {
+    // Most often a pattern the shell expanded: each file became a group, and
+    // the largest run would be named critical.
+    run.console.newline();
+    run.console.warn(
+        "WARNING - Each ensemble holds one file: quote the pattern ('*du12hour*.out') so that "
+        "the shell does not expand it.");
+  } else if (run.options.ensemble && !groups.empty()) {
     std::string text;
     appendCriticalSummary(text, locationNames(run.locations), run.ensembles);
     writeText(run, kCriticalSummaryName, text);
@@ -290,6 +298,23 @@ std::string reportTitle(const Options& options) {
   return title;
 }
 
+// A pattern never picks up this program's own outputs (those of an earlier
+// run in the folder, above all): they are left out, with one line saying so.
+// A file named without a wildcard is converted as asked.
+void leaveOutOwnOutputs(Run& run, const std::string& pattern, SearchResult& found) {
+  if (pattern.find_first_of("*?") == std::string::npos) return;
+  const auto own = std::remove_if(found.names.begin(), found.names.end(), isOwnOutputName);
+  const size_t count = static_cast<size_t>(found.names.end() - own);
+  if (count == 0) return;
+  found.names.erase(own, found.names.end());
+  if (found.names.empty()) found.status = SearchStatus::NoMatch;
+  run.console.newline();
+  run.console.line("   " + std::to_string(count) + (count == 1 ? " file" : " files") +
+                   " matching " + pattern + (count == 1 ? " is" : " are") +
+                   " left out: tables, summaries or the report "
+                   "of quorvet, never read as inputs.");
+}
+
 void runGroups(Run& run) {
   const Options& opt = run.options;
   if (opt.files.empty()) run.console.warn("WARNING - No input file was named: nothing to convert.");
@@ -299,7 +324,8 @@ void runGroups(Run& run) {
     const std::string pattern(rtrim(opt.files[g]));
     run.groupPeaks = GroupPeaks{};
     run.groupPeaks.label = pattern;
-    const SearchResult found = searchFiles(pattern);
+    SearchResult found = searchFiles(pattern);
+    leaveOutOwnOutputs(run, pattern, found);
     std::string firstFile;
     bool converted = false;
     bool wrote = false;  // some file of the group wrote its tables
