@@ -144,6 +144,19 @@ TEST_P(GroupScenario, SameRunWithOneWorkerOrSeveral) {
   }
 }
 
+// Replacing a table frees its file's identity, which the file system often
+// gives to the next table: the tables of a run are known by name, whichever
+// worker converts which file and whenever. Once is not enough to show it.
+TEST(GroupScenarioRepeated, TablesKnownByNameWithTwoWorkers) {
+  const fs::path dir = fs::path(QUORVET_SCENARIOS) / "tables_known_by_name";
+  const std::string console = readFile((dir / "expected" / "console.txt").string());
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    const RunResult run = runScenario(dir, "-workers2");
+    ASSERT_EQ(0, run.status) << "attempt " << attempt << "\n" << run.console;
+    ASSERT_EQ(console, run.console) << "attempt " << attempt;
+  }
+}
+
 std::string testName(const ::testing::TestParamInfo<std::string>& info) {
   std::string n = info.param;
   std::replace_if(

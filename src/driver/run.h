@@ -14,16 +14,18 @@
 #include "store/locations.h"
 #include "store/series_store.h"
 #include "support/console.h"
+#include "support/file_place.h"
 #include "support/platform.h"
 #include "support/unit_table.h"
 #include "writers/html_report.h"
 
 namespace quorvet {
 
-/// A table written in this run, and the input it was converted from.
+/// A table written in this run, and the input it was converted from, both
+/// known by name.
 struct WrittenTable {
-  platform::FileIdentity table;
-  platform::FileIdentity inputFile;
+  FilePlace table;
+  FilePlace inputFile;
   std::string input;  // as the run named it
 };
 

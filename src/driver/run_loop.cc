@@ -41,13 +41,12 @@ bool eventFileExists(const Run& run) {
 // The same input named again is simply converted again.
 void refuseTableOfAnotherInput(const Run& run, const std::string& path,
                                const std::vector<std::string>& outputs) {
-  const platform::FileIdentity input = platform::identityOf(path);
-  if (!input.known) return;  // the opening dialogue deals with it
+  const FilePlace input = placeOf(path);
+  if (!input.folder.known) return;  // the opening dialogue deals with it
   for (const std::string& output : outputs) {
-    const platform::FileIdentity table = platform::identityOf(output);
-    if (!table.known) continue;
+    const FilePlace table = placeOf(output);
     for (const WrittenTable& w : run.tables)
-      if (w.table == table && !(w.inputFile == input))
+      if (samePlace(w.table, table) && !samePlace(w.inputFile, input))
         throw ConversionError("ERROR - " + path + " and " + w.input +
                               " would both be converted to " + output + "; " + path +
                               " is not converted, so that the table of " + w.input + " is kept.");
@@ -55,10 +54,10 @@ void refuseTableOfAnotherInput(const Run& run, const std::string& path,
 }
 
 void noteTableWritten(Run& run, const std::string& path, const std::string& output) {
-  const platform::FileIdentity input = platform::identityOf(path);
-  const platform::FileIdentity table = platform::identityOf(output);
-  if (!input.known || !table.known) return;
-  run.tables.push_back({table, input, path});
+  FilePlace input = placeOf(path);
+  FilePlace table = placeOf(output);
+  if (!input.folder.known || !table.folder.known) return;
+  run.tables.push_back({std::move(table), std::move(input), path});
 }
 
 namespace {

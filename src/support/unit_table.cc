@@ -21,16 +21,6 @@ std::string notOverwritten(const std::string& name) {
   return "  " + name + " is an input file of this run; it is not overwritten.";
 }
 
-std::string folderOf(const std::string& path) {
-  std::string folder = platform::splitFolder(path).folder;
-  if (folder.empty()) return ".";
-  // "/" and "C:\" stay whole; "C:" is the current folder of drive C.
-  if (folder.size() > 1 && platform::isSeparator(folder.back()) &&
-      !(folder.size() == 3 && folder[1] == ':'))
-    folder.pop_back();
-  return folder;
-}
-
 // The file an output replaces: links are followed, also to a file not yet
 // written, so that a link stays and the file it names gets the content.
 std::string outputTarget(const std::string& name) {
@@ -42,18 +32,6 @@ std::string outputTarget(const std::string& name) {
     path = here ? link : folderOf(path) + "/" + link;
   }
   return path;
-}
-
-std::string nameIn(const std::string& path) { return platform::splitFolder(path).name; }
-
-// Two names of one folder that lead to the same file: on Windows letters of
-// either case do.
-bool sameFileName(std::string_view a, std::string_view b) {
-  if (platform::kHostOs == platform::Os::Posix || a.size() != b.size()) return a == b;
-  const auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  for (size_t i = 0; i < a.size(); ++i)
-    if (folded(a[i]) != folded(b[i])) return false;
-  return true;
 }
 
 }  // namespace
@@ -103,9 +81,9 @@ bool UnitTable::isInput(const platform::FileIdentity& file) const {
 }
 
 bool UnitTable::writtenThisRun(const std::string& name) const {
-  const platform::FileIdentity file = platform::identityOf(name);
-  for (const platform::FileIdentity& written : written_)
-    if (written == file) return true;
+  const FilePlace file = placeOf(name);
+  for (const FilePlace& written : written_)
+    if (samePlace(written, file)) return true;
   return false;
 }
 
@@ -123,22 +101,17 @@ UnitTable::Slot* UnitTable::holder(const std::string& name) {
   const platform::FileIdentity file = platform::identityOf(name);
   if (file.known)
     for (Slot& s : slots_)
-      if (s.open && (s.in || s.out) && s.targetBase.empty() && s.identity == file) return &s;
+      if (s.open && (s.in || s.out) && s.target.name.empty() && s.identity == file) return &s;
   // An output written beside its target holds the target's name.
-  const std::string target = outputTarget(name);
-  const platform::FileIdentity folder = platform::identityOf(folderOf(target));
-  if (!folder.known) return nullptr;
-  const std::string base = nameIn(target);
+  const FilePlace target = placeOf(outputTarget(name));
   for (Slot& s : slots_)
-    if (s.open && s.out && !s.targetBase.empty() && s.folder == folder &&
-        sameFileName(s.targetBase, base))
-      return &s;
+    if (s.open && s.out && samePlace(s.target, target)) return &s;
   return nullptr;
 }
 
 void UnitTable::noteWritten(const std::string& target) {
-  const platform::FileIdentity file = platform::identityOf(target);
-  if (file.known) written_.push_back(file);
+  FilePlace file = placeOf(target);
+  if (file.folder.known) written_.push_back(std::move(file));
 }
 
 std::string UnitTable::namePrompt(const std::string& name) {
@@ -190,7 +163,7 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
       slot.in = std::make_unique<InputFile>(name, std::move(bytes));
       slot.out.reset();
       slot.identity = identity;
-      slot.targetBase.clear();
+      slot.target = {};
       if (identity.known && !isInput(identity)) inputs_.push_back(identity);
       console_.line("OK.");
       console_.line("Opened File Unit:" + formatInt(slot.unit, 4));
@@ -243,7 +216,7 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
           slot.identity = made.identity();
           slot.out = std::make_unique<OutputFile>(name, std::move(made));
           closeInput(slot);
-          slot.targetBase.clear();
+          slot.target = {};
           console_.line("OK.  File Unit:" + formatInt(slot.unit, 4));
           return;
         }
@@ -257,8 +230,7 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
             slot.out = std::move(out);
             closeInput(slot);
             slot.identity = {};
-            slot.folder = platform::identityOf(folderOf(target));
-            slot.targetBase = nameIn(target);
+            slot.target = placeOf(target);
             console_.line("OK.  File Unit:" + formatInt(slot.unit, 4));
             return;
           }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/console.h"
+#include "support/file_place.h"
 #include "support/input_file.h"
 #include "support/output_file.h"
 #include "support/platform.h"
@@ -57,10 +58,9 @@ class UnitTable {
     std::unique_ptr<InputFile> in;
     std::unique_ptr<OutputFile> out;
     platform::FileIdentity identity;
-    // An output written beside its target: the target's folder and name,
-    // as the target itself may not exist yet.
-    platform::FileIdentity folder;
-    std::string targetBase;
+    // An output written beside its target: the target's place, as the
+    // target itself may not exist yet.
+    FilePlace target;
   };
   enum class Kind { Input, Output };
 
@@ -81,8 +81,8 @@ class UnitTable {
   Console& console_;
   SpareInputBlocks spareInputBlocks_;  // first: outlives the inputs read into them
   std::vector<Slot> slots_;
-  std::vector<platform::FileIdentity> inputs_;   // every input of the run
-  std::vector<platform::FileIdentity> written_;  // every output closed so far
+  std::vector<platform::FileIdentity> inputs_;  // every input of the run
+  std::vector<FilePlace> written_;              // every output closed so far
   bool holding_ = false;
   std::vector<std::unique_ptr<OutputFile>> held_;
 };
