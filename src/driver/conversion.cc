@@ -86,6 +86,12 @@ void addReportChart(Run& run, const TimeAxis& axis, const std::string& tableName
   run.report->addTable(table);
 }
 
+bool foundValues(const SeriesStore& store) {
+  for (int n = 1; n <= store.seriesCount(); ++n)
+    if (store.at(n).valueCount > 0) return true;
+  return false;
+}
+
 void convertEvent(Run& run, const EventInput& input, int event, OutputFile& main,
                   OutputFile* local) {
   run.console.para("Converting...");
@@ -98,7 +104,7 @@ void convertEvent(Run& run, const EventInput& input, int event, OutputFile& main
   placeSeries(run.store, axis, options);
   run.store.releaseUnusedMemory();
   writeTables(run, axis, main, local);
-  if (run.report) addReportChart(run, axis, main.name());
+  if (run.report && foundValues(run.store)) addReportChart(run, axis, main.name());
 }
 
 }  // namespace quorvet

@@ -28,6 +28,11 @@ void recordFilePeaks(Run& run);
 /// table's units.
 void addReportChart(Run& run, const TimeAxis& axis, const std::string& tableName);
 
+/// True when the event in the store gave at least one value. An event that
+/// found nothing writes nothing, so that the outputs of an earlier run of
+/// those names stay as they were (a wrong switch is the usual cause).
+bool foundValues(const SeriesStore& store);
+
 /// Converts event `event` (from 1; 1 for a file of one event) of the file
 /// run.inputName: reads it into the store, builds the time axis and writes
 /// the tables to `main` and, for WBNM, `local`.

@@ -10,8 +10,9 @@
 namespace quorvet {
 
 /// Converts the file `matched` of `folder`: its tables, and with -mw or
-/// -mr its event summary. Throws ConversionError.
-void convertFile(Run& run, const std::string& folder, const std::string& matched);
+/// -mr its event summary; false when it found nothing and so wrote nothing.
+/// Throws ConversionError.
+bool convertFile(Run& run, const std::string& folder, const std::string& matched);
 
 /// Throws when one of `outputs` is a table that another input wrote in this
 /// run.

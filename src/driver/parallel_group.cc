@@ -24,8 +24,9 @@ namespace {
 // What a file converted ahead of its turn leaves for its turn.
 struct FileAhead {
   bool succeeded = false;
-  std::string shown;  // console text shown
-  std::string held;   // and held back (-quiet)
+  bool wrote = false;  // found something and wrote its tables
+  std::string shown;   // console text shown
+  std::string held;    // and held back (-quiet)
   int warnings = 0;
   int questions = 0;
   int csvLimitBefore = 0;
@@ -73,7 +74,7 @@ class WorkerRun {
     run_.csvColumnLimit = setting_.csvColumnLimit;
     result.csvLimitBefore = setting_.csvColumnLimit;
     try {
-      convertFile(run_, setting_.folder, matched);
+      result.wrote = convertFile(run_, setting_.folder, matched);
       result.csvLimitAfter = run_.csvColumnLimit;
       result.mainOutputs = run_.mainOutputs;
       result.localOutputs = run_.localOutputs;
@@ -224,6 +225,11 @@ void commit(Run& run, const std::string& path, const std::string& matched, FileA
         run.groupPeaks.record(static_cast<size_t>(k - 1), index, peak);
   }
   for (const std::unique_ptr<OutputFile>& out : file.outputs) run.units.publish(*out);
+  if (!file.wrote) {
+    if (opt.ensemble || opt.report) run.groupPeaks.files.pop_back();
+    run.console.flush();
+    return;
+  }
   for (size_t e = 0; e < file.mainOutputs.size(); ++e) {
     noteTableWritten(run, path, file.mainOutputs[e]);
     if (e < file.localOutputs.size()) noteTableWritten(run, path, file.localOutputs[e]);
@@ -249,23 +255,26 @@ bool canConvertAhead(const Run& run, size_t remaining) {
   return !(opt.output == OutputForm::Csv && run.csvColumnLimit < 1);
 }
 
-void convertGroupAhead(Run& run, const std::string& folder, std::span<const std::string> names) {
+bool convertGroupAhead(Run& run, const std::string& folder, std::span<const std::string> names) {
   const GroupSetting setting{run.options, run.group, run.csvColumnLimit, folder};
   const int threads = std::min<int>(workerCount(run.options), static_cast<int>(names.size()));
   // The workers keep the cores busy: no file starts threads of its own.
   const WorkAsideSetting noAside(threads <= 1 && workAsideAllowed());
   GroupWorkers workers(setting, names, threads);
+  bool wrote = false;
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string path = folder + names[i];
     std::unique_ptr<FileAhead> file = workers.take(i);
     if (file && sameAsAtItsTurn(run, path, *file)) {
       commit(run, path, names[i], *file);
+      wrote = file->wrote || wrote;
     } else {
       file.reset();  // its hidden outputs go
-      convertFile(run, folder, names[i]);
+      wrote = convertFile(run, folder, names[i]) || wrote;
     }
     workers.committed(i);
   }
+  return wrote;
 }
 
 }  // namespace quorvet

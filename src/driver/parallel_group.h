@@ -27,7 +27,7 @@ bool canConvertAhead(const Run& run, size_t remaining);
 /// result could differ from converting it at its turn (a question, an
 /// error, an input an earlier file wrote, a table of another input) is
 /// converted again at its turn. Throws what convertFile throws, for the
-/// first file that fails.
-void convertGroupAhead(Run& run, const std::string& folder, std::span<const std::string> names);
+/// first file that fails. False when no file found anything.
+bool convertGroupAhead(Run& run, const std::string& folder, std::span<const std::string> names);
 
 }  // namespace quorvet

@@ -85,7 +85,7 @@ void warnNoHydrographs(Run& run, const std::string& path, const std::string& mat
 
 }  // namespace
 
-void convertFile(Run& run, const std::string& folder, const std::string& matched) {
+bool convertFile(Run& run, const std::string& folder, const std::string& matched) {
   const Options& opt = run.options;
   const std::string path = folder + matched;
   if (run.fileNames.size() >= static_cast<size_t>(kMaxFiles))
@@ -141,12 +141,19 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
 
   const bool local = kind.axis.localFlows;
   int hydrographs = 0;
+  bool wrote = false;
   for (int e = 1; e <= events; ++e) {
     int mainUnit = run.units.openOutput(names.main[static_cast<size_t>(e - 1)]);
     int localUnit = local ? run.units.openOutput(names.local[static_cast<size_t>(e - 1)]) : 0;
     convertEvent(run, input, e, run.units.output(mainUnit),
                  local ? &run.units.output(localUnit) : nullptr);
     hydrographs += run.store.seriesCount();
+    if (!foundValues(run.store)) {
+      run.units.discard(mainUnit);
+      if (local) run.units.discard(localUnit);
+      continue;
+    }
+    wrote = true;
     run.units.close(mainUnit);
     if (local) run.units.close(localUnit);
     if (!run.ahead) {
@@ -155,7 +162,9 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
     }
   }
   if (inUnit) run.units.close(inUnit);
-  if (opt.multiEvent) {
+  // The group's summaries leave out a file that wrote nothing.
+  if (!wrote && (opt.ensemble || opt.report)) run.groupPeaks.files.pop_back();
+  if (opt.multiEvent && wrote) {
     const std::string matchedName(rtrim(matched));
     int unit = run.units.openOutput(eventSummaryName(matchedName));
     writeEventSummary(run.locations, run.eventNames, opt.hours && opt.output == OutputForm::Csv,
@@ -165,6 +174,7 @@ void convertFile(Run& run, const std::string& folder, const std::string& matched
   if (hydrographs == 0) warnNoHydrographs(run, path, matched);
   // A log then shows every file done, whatever ends the run later.
   run.console.flush();
+  return wrote;
 }
 
 namespace {
@@ -249,6 +259,7 @@ void runGroups(Run& run) {
     const SearchResult found = searchFiles(pattern);
     std::string firstFile;
     bool converted = false;
+    bool wrote = false;  // some file of the group wrote its tables
     size_t next = 0;
     for (;;) {
       if (opt.multiRafts && !eventFileExists(run))
@@ -263,14 +274,14 @@ void runGroups(Run& run) {
       if (next >= found.names.size()) break;
       if (canConvertAhead(run, found.names.size() - next)) {
         const std::span<const std::string> rest = std::span(found.names).subspan(next);
-        convertGroupAhead(run, found.folder, rest);
+        wrote = convertGroupAhead(run, found.folder, rest) || wrote;
         if (!converted) firstFile = rest.front();
         converted = true;
         next = found.names.size();
         continue;
       }
       const std::string& matched = found.names[next++];
-      convertFile(run, found.folder, matched);
+      wrote = convertFile(run, found.folder, matched) || wrote;
       if (!converted) firstFile = matched;
       converted = true;
     }
@@ -281,8 +292,8 @@ void runGroups(Run& run) {
       run.console.newline();
       run.console.warn("WARNING - No file matches " + pattern + ".");
     }
-    // A group that matched nothing has no peaks to report.
-    if (converted && !opt.multiEvent && inputKind(opt.input).peakSummary) {
+    // A group that matched nothing, or found nothing, has no peaks to report.
+    if (wrote && !opt.multiEvent && inputKind(opt.input).peakSummary) {
       writeGroupSummary(run, pattern, firstFile);
       if (opt.ensemble || opt.report) finishEnsemble(run, pattern, firstFile);
     }

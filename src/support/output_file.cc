@@ -1,12 +1,15 @@
 #include "support/output_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <vector>
 
 #include "support/conversion_error.h"
 #include "support/interruption.h"
+#include "support/work_aside.h"
 
 namespace quorvet {
 
@@ -14,6 +17,19 @@ namespace {
 
 [[noreturn]] void writeFailed(const std::string& name, const std::string& reason) {
   throw ConversionError("ERROR - Could not write output file " + name + ": " + reason);
+}
+
+// `text` as it goes to the file, appended to `to`: each "\n" becomes the
+// system's line end, unless it already follows a CR (a title copied from a
+// CR LF input). `afterCr` carries that from one piece of text to the next.
+void appendWithLineEnds(std::string_view text, std::string& to, bool& afterCr) {
+  for (const char c : text) {
+    if (c == '\n' && !afterCr)
+      to += platform::kLineEnd;
+    else
+      to.push_back(c);
+    afterCr = c == '\r';
+  }
 }
 
 // Buffers of closed outputs, kept for the next: a run over many files then
@@ -134,18 +150,62 @@ void OutputFile::toFileBytes(std::string& to) {
   if constexpr (platform::kLineEnd == "\n") {
     std::swap(to, buf_);
   } else {
-    // A "\n" that already follows a CR (a title copied from a CR LF input)
-    // is left as it is.
     to.clear();
-    for (const char c : buf_) {
-      if (c == '\n' && !afterCr_)
-        to += platform::kLineEnd;
-      else
-        to.push_back(c);
-      afterCr_ = c == '\r';
-    }
+    appendWithLineEnds(buf_, to, afterCr_);
   }
   buf_.clear();
+}
+
+void OutputFile::writeRows(size_t count, size_t rowLength, const MakeRows& make) {
+  const size_t perBlock = std::max<size_t>(1, kBlock / 2 / rowLength);
+  if (writeRowsInHalves(count, rowLength, perBlock, make)) return;
+  for (size_t row = 0; row < count; row += perBlock) {
+    make(row, std::min(count, row + perBlock), buf_);
+    flushIfFull();
+  }
+}
+
+bool OutputFile::writeRowsInHalves(size_t count, size_t rowLength, size_t perBlock,
+                                   const MakeRows& make) {
+  // Each row's "\n" goes to the file as the system's line end.
+  const uint64_t fileRowLength = rowLength - 1 + platform::kLineEnd.size();
+  const uint64_t bytes = fileRowLength * count;
+  if (count < 2 || !WorkAside::worthIt(bytes)) return false;
+  flush();  // the text before the table: the table's place is then known
+  uint64_t start = 0;
+  if (!file_.position(start)) return false;
+  const size_t half = count / 2;
+  std::string asideText = takeSpareBuffer();
+  WorkAside aside;
+  if (!aside.start(bytes, [&] {
+        writeRowsAt(half, count, start + half * fileRowLength, perBlock, make, asideText);
+      }))
+    return false;
+  writeRowsAt(0, half, start, perBlock, make, buf_);
+  if (const std::exception_ptr failure = aside.join()) std::rethrow_exception(failure);
+  keepSpareBuffer(std::move(asideText));
+  afterCr_ = false;  // the table ends with a line end
+  if (!file_.seekTo(start + bytes)) writeFailed(name_, std::strerror(file_.error()));
+  return true;
+}
+
+void OutputFile::writeRowsAt(size_t from, size_t to, uint64_t at, size_t perBlock,
+                             const MakeRows& make, std::string& text) {
+  std::string withLineEnds;
+  for (size_t row = from; row < to; row += perBlock) {
+    text.clear();
+    make(row, std::min(to, row + perBlock), text);
+    std::string_view bytes = text;
+    if constexpr (platform::kLineEnd != "\n") {
+      withLineEnds.clear();
+      bool afterCr = false;
+      appendWithLineEnds(text, withLineEnds, afterCr);
+      bytes = withLineEnds;
+    }
+    if (!file_.writeAllAt(at, bytes)) writeFailed(name_, std::strerror(file_.error()));
+    at += bytes.size();
+  }
+  text.clear();
 }
 
 void OutputFile::finishHandedOver() {

@@ -8,6 +8,8 @@
 // Devices (/dev/null, a terminal) are written directly.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +53,16 @@ class OutputFile {
   /// makes a buffer outgrow twice this, so buffers are not reallocated.
   static constexpr size_t kBlock = 1 << 18;
 
+  /// Appends the text of rows [from, to) of a table (counted from 0).
+  using MakeRows = std::function<void(size_t from, size_t to, std::string& text)>;
+  /// Writes rows [0, count) of a table whose rows are `rowLength` bytes
+  /// each, "\n" included, as `make` makes them, in blocks. A large table is
+  /// made and written in two halves at once, each straight to its place in
+  /// the file (a terminal or a pipe, without places, is written in order);
+  /// the file gets the same bytes either way. Throws what `make` or the
+  /// file throws.
+  void writeRows(size_t count, size_t rowLength, const MakeRows& make);
+
   /// Writes what is pending and waits until it is written; throws
   /// ConversionError.
   void flush();
@@ -75,6 +87,12 @@ class OutputFile {
   void finishHandedOver();
   /// The pending text as it goes to the file, in `to`.
   void toFileBytes(std::string& to);
+  /// writeRows() on two threads; false when the table is not worth it or
+  /// the file has no places, and then nothing of it was written.
+  bool writeRowsInHalves(size_t count, size_t rowLength, size_t perBlock, const MakeRows& make);
+  /// Rows [from, to) made in blocks in `text` and written at `at` on.
+  void writeRowsAt(size_t from, size_t to, uint64_t at, size_t perBlock, const MakeRows& make,
+                   std::string& text);
   void discardTemporary() noexcept;
 
   std::string name_;

@@ -144,6 +144,17 @@ class File {
   size_t readAt(uint64_t offset, void* to, size_t count);
   /// Writes all of `bytes`; false on a failure, which error() tells.
   bool writeAll(std::string_view bytes);
+  /// Where writeAll() writes next, in `offset`; false for a file without
+  /// places (a terminal, a pipe), which is written in order only.
+  bool position(uint64_t& offset);
+  /// Writes all of `bytes` at `offset`; several threads may write other
+  /// parts of the file at once. Where writeAll() writes next is then
+  /// unknown (Windows moves it, POSIX does not) until seekTo(). False on a
+  /// failure, which error() tells.
+  bool writeAllAt(uint64_t offset, std::string_view bytes);
+  /// Makes writeAll() write at `offset` next; false on a failure, which
+  /// error() tells.
+  bool seekTo(uint64_t offset);
   /// Closes; false when the system reports that written data was lost.
   bool close();
 
@@ -153,7 +164,8 @@ class File {
   friend File createNewBeside(std::string& nameTemplate, const std::string& model);
   static constexpr intptr_t kClosed = -1;
   intptr_t native_ = kClosed;  // a file descriptor, or a Windows HANDLE
-  // Atomic: positioned reads of one file may run on several threads at once.
+  // Atomic: positioned reads and writes of one file may run on several
+  // threads at once.
   std::atomic<int> error_ = 0;
 };
 

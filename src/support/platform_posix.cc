@@ -102,6 +102,39 @@ bool File::writeAll(std::string_view bytes) {
   return true;
 }
 
+bool File::position(uint64_t& offset) {
+  if (!isOpen()) return false;
+  const off_t at = ::lseek(fdOf(native_), 0, SEEK_CUR);
+  if (at < 0) return false;
+  offset = static_cast<uint64_t>(at);
+  return true;
+}
+
+bool File::writeAllAt(uint64_t offset, std::string_view bytes) {
+  if (!isOpen()) {
+    error_ = EBADF;
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(fdOf(native_), bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      error_ = errno;
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+bool File::seekTo(uint64_t offset) {
+  if (isOpen() && ::lseek(fdOf(native_), static_cast<off_t>(offset), SEEK_SET) >= 0) return true;
+  error_ = isOpen() ? errno : EBADF;
+  return false;
+}
+
 bool File::close() {
   if (!isOpen()) return true;
   const int fd = fdOf(std::exchange(native_, kClosed));

@@ -206,6 +206,47 @@ bool File::writeAll(std::string_view bytes) {
   return true;
 }
 
+bool File::position(uint64_t& offset) {
+  LARGE_INTEGER zero = {}, at = {};
+  // Only a disk file has places; a console or a pipe is written in order.
+  if (!isOpen() || GetFileType(handleOf(native_)) != FILE_TYPE_DISK ||
+      !SetFilePointerEx(handleOf(native_), zero, &at, FILE_CURRENT))
+    return false;
+  offset = static_cast<uint64_t>(at.QuadPart);
+  return true;
+}
+
+bool File::writeAllAt(uint64_t offset, std::string_view bytes) {
+  if (!isOpen()) {
+    error_ = EBADF;
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    // An offset in the OVERLAPPED block makes a synchronous write positioned.
+    OVERLAPPED at = {};
+    const uint64_t to = offset + done;
+    at.Offset = static_cast<DWORD>(to);
+    at.OffsetHigh = static_cast<DWORD>(to >> 32);
+    const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, kMaxTransfer));
+    DWORD put = 0;
+    if (!WriteFile(handleOf(native_), bytes.data() + done, want, &put, &at)) {
+      error_ = lastErrno();
+      return false;
+    }
+    done += put;
+  }
+  return true;
+}
+
+bool File::seekTo(uint64_t offset) {
+  LARGE_INTEGER to = {};
+  to.QuadPart = static_cast<LONGLONG>(offset);
+  if (isOpen() && SetFilePointerEx(handleOf(native_), to, nullptr, FILE_BEGIN)) return true;
+  error_ = isOpen() ? lastErrno() : EBADF;
+  return false;
+}
+
 bool File::close() {
   if (!isOpen()) return true;
   if (!CloseHandle(handleOf(std::exchange(native_, kClosed)))) {

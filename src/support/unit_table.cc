@@ -276,6 +276,18 @@ void UnitTable::close(int& unit) {
   slot.open = false;
 }
 
+void UnitTable::discard(int& unit) {
+  if (unit < slots_.front().unit || unit > slots_.back().unit) return;
+  Slot& slot = slotOf(unit);
+  if (!slot.open || !slot.out) return close(unit);
+  std::unique_ptr<OutputFile> out = std::move(slot.out);
+  slot.open = false;
+  out->closeQuietly();
+  console_.line("...Closed File Unit:" + formatInt(slot.unit, 4) + ", nothing written to " +
+                out->name());
+  unit = 0;
+}
+
 void UnitTable::closeAll() noexcept {
   for (Slot& s : slots_) {
     if (s.out) s.out->closeQuietly();

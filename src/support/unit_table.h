@@ -29,6 +29,9 @@ class UnitTable {
   int openOutput(std::string_view name);
   /// Closes the file on `unit` and sets `unit` to 0; unknown units are ignored.
   void close(int& unit);
+  /// Closes the output on `unit` and sets `unit` to 0 without putting it in
+  /// its place: an earlier file of that name stays as it was.
+  void discard(int& unit);
   /// Closes every open unit without messages (when the run ends).
   void closeAll() noexcept;
   /// Records `name` as an input of this run (for files read outside the

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "support/blocks_in_order.h"
 #include "support/build_info.h"
 #include "support/number_format.h"
 
@@ -108,16 +107,11 @@ void writeTableRows(const SeriesStore& store, const TimeAxis& axis, OutputFile& 
     *p = '\n';
   };
 
-  // In blocks of rows, so that a large table is made on two threads (the
-  // second core is otherwise left mostly to the writer thread, which only
-  // copies).
-  const size_t rowsPerBlock = std::max<size_t>(1, kBlockOfRows / rowLength);
+  // Rows of equal length: a large table is made and written in two halves
+  // at once, each at its place in the file.
   const size_t rowTotal = static_cast<size_t>(std::max(rows, 0));
-  const size_t blocks = (rowTotal + rowsPerBlock - 1) / rowsPerBlock;
-  writeBlocksInOrder(out, blocks, [&](size_t block, std::string& text) {
-    const size_t from = block * rowsPerBlock + 1;
-    const size_t to = std::min(rowTotal, from + rowsPerBlock - 1);
-    for (size_t j = from; j <= to; ++j) appendRow(text, static_cast<int>(j));
+  out.writeRows(rowTotal, rowLength, [&](size_t from, size_t to, std::string& text) {
+    for (size_t j = from + 1; j <= to; ++j) appendRow(text, static_cast<int>(j));
   });
 }
 

@@ -4,11 +4,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "support/conversion_error.h"
 #include "support/unit_table.h"
+#include "support/work_aside.h"
 #include "test_support.h"
 
 namespace quorvet {
@@ -60,6 +62,87 @@ TEST_F(OutputFileTest, FullDiskEndsTheRunNamingTheFile) {
                 error.what());
     }
   }
+}
+
+// Rows of `length` bytes, "\n" included, each telling its number.
+void makeRows(size_t length, size_t from, size_t to, std::string& text) {
+  for (size_t row = from; row < to; ++row) {
+    std::string line = std::to_string(row) + " row";
+    line.resize(length - 1, '.');
+    text += line + "\n";
+  }
+}
+
+// A table between other text arrives whole and in order, whether a second
+// thread makes and writes its later half or not: tables of no row, one, a
+// few, many (an odd count, halves ending inside a block), and rows longer
+// than a block.
+TEST_F(OutputFileTest, TablesArriveWholeOnOneThreadOrTwo) {
+  const struct {
+    size_t rows, length;
+  } cases[] = {{0, 30}, {1, 30}, {5, 30}, {100001, 30}, {23, 200000}};
+  for (const bool aside : {false, true}) {
+    const WorkAsideSetting setting(aside);
+    for (const auto& c : cases) {
+      FakeConsole fake;
+      UnitTable units(fake.console);
+      int unit = units.openOutput("table");
+      units.output(unit).line("before");
+      units.output(unit).writeRows(
+          c.rows, c.length,
+          [&](size_t from, size_t to, std::string& text) { makeRows(c.length, from, to, text); });
+      units.output(unit).line("after");
+      units.close(unit);
+      std::string expected;
+      makeRows(c.length, 0, c.rows, expected);
+      expected = "before\n" + expected + "after\n";
+      std::string onFile;
+      for (const char ch : expected)
+        onFile += ch == '\n' ? std::string(platform::kLineEnd) : std::string(1, ch);
+      // Compared whole, not shown: the texts run to megabytes.
+      const std::string written = testing::readFile("table");
+      EXPECT_TRUE(written == onFile) << c.rows << " rows of " << c.length << ", aside " << aside
+                                     << ": " << written.size() << " bytes";
+    }
+  }
+}
+
+// Rows that cannot be made, in either half, and a file that cannot be
+// written end the writing with their own failure.
+TEST_F(OutputFileTest, FailuresWhileWritingRowsReachTheCaller) {
+  const WorkAsideSetting aside(true);
+  constexpr size_t kRows = 100001, kLength = 30;
+  for (const size_t failing : {size_t{0}, size_t{70000}}) {
+    FakeConsole fake;
+    UnitTable units(fake.console);
+    int unit = units.openOutput("failing");
+    try {
+      units.output(unit).writeRows(kRows, kLength, [&](size_t from, size_t to, std::string& text) {
+        if (from <= failing && failing < to)
+          throw std::runtime_error("row " + std::to_string(failing));
+        makeRows(kLength, from, to, text);
+      });
+      FAIL() << "no failure for row " << failing;
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ("row " + std::to_string(failing), error.what());
+    }
+  }
+
+#ifndef _WIN32
+  FakeConsole fake;
+  UnitTable units(fake.console);
+  int unit = units.openOutput("/dev/full");
+  try {
+    units.output(unit).writeRows(kRows, kLength, [&](size_t from, size_t to, std::string& text) {
+      makeRows(kLength, from, to, text);
+    });
+    units.close(unit);
+    FAIL() << "no failure reported";
+  } catch (const ConversionError& error) {
+    EXPECT_EQ(std::string("ERROR - Could not write output file /dev/full: ") + strerror(ENOSPC),
+              error.what());
+  }
+#endif
 }
 
 // Only buffers with room for two blocks are kept: one without (an output's
