@@ -1,5 +1,6 @@
 #include "driver/command_line.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -26,7 +27,7 @@ bool isAbsolutePath(const std::string& arg) {
   return arg[0] == '/' && (arg.find('/', 1) != std::string::npos || exists(arg));
 }
 
-// --version answers alone, before the banner, wherever it stands (except as
+// The version is answered alone, before the banner, wherever it stands (except as
 // the file named after -mr).
 bool versionAsked(const std::vector<std::string>& args) {
   bool eventFileNext = false;
@@ -35,9 +36,10 @@ bool versionAsked(const std::vector<std::string>& args) {
     size_t prefix = 0;
     if (std::exchange(eventFileNext, false) || !hasSwitchPrefix(arg, prefix) || isAbsolutePath(arg))
       continue;
-    const std::string_view name = matchedSwitchName(std::string_view(arg).substr(prefix));
-    if (name == kEventFileSwitch) eventFileNext = true;
-    if (name == kVersionSwitch) return true;
+    const std::string_view rest = std::string_view(arg).substr(prefix);
+    if (matchedSwitchName(rest) == kEventFileSwitch) eventFileNext = true;
+    const SwitchRow* row = inputKindOfSwitch(rest) ? nullptr : switchOf(rest);
+    if (row && row->take == askForVersion) return true;
   }
   return false;
 }
@@ -55,7 +57,39 @@ void writeHelp(Console& console, bool wait) {
   console.waitForEnter();
 }
 
+// The switch an unknown one is most likely a slip of ("-ubrs", "--urbs",
+// "-cvs"), as the help shows it; empty when none is one edit away.
+std::string nearSwitch(std::string_view rest) {
+  if (rest.size() < 2) return {};
+  for (const InputKindRow& kind : inputKinds())
+    for (const std::string_view name : {kind.switchName, kind.shownSwitch.substr(1)})
+      if (editsApart(rest, name) <= 1) return std::string(kind.shownSwitch);
+  for (const SwitchRow& row : switchRows())
+    if (row.name.size() >= 2 && editsApart(rest, row.name) <= 1) return "-" + std::string(row.name);
+  return {};
+}
+
+// A switch that this run's other switches leave without effect is named,
+// once: the user meant something by it.
+void warnSwitchesWithoutEffect(Console& console, const Options& options,
+                               const std::vector<std::pair<const SwitchRow*, std::string>>& taken) {
+  std::vector<const SwitchRow*> warned;
+  for (const auto& [row, argument] : taken) {
+    if (!row->noEffectWith || std::ranges::find(warned, row) != warned.end()) continue;
+    const std::string inForce = row->noEffectWith(options);
+    if (inForce.empty()) continue;
+    console.warn("WARNING - " + argument + " has no effect with " + inForce + " and was ignored.");
+    warned.push_back(row);
+  }
+}
+
 }  // namespace
+
+std::string versionText() {
+  std::string text = std::string("quorvet ") + programVersion();
+  if (*buildCommit() != '\0') text += std::string(" (commit ") + buildCommit() + ")";
+  return text + "\n" + kBuildLabel;
+}
 
 std::string_view matchedSwitchName(std::string_view rest) {
   if (const InputKindRow* kind = inputKindOfSwitch(rest)) return kind->switchName;
@@ -83,7 +117,7 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
   opt.invocation =
       std::string(rtrim(args.empty() ? std::string_view() : std::string_view(args[0])));
   if (versionAsked(args)) {
-    console.line(std::string("quorvet ") + kBuildLabel);
+    console.line(versionText());
     return 0;
   }
 
@@ -95,6 +129,7 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
   bool help = args.size() <= 1;
   bool error = false;
   SwitchScan scan{.options = opt};
+  std::vector<std::pair<const SwitchRow*, std::string>> taken;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string arg(cut(args[i], kArgumentLength));
     opt.lastArgument = arg;
@@ -136,10 +171,12 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
     if (!row) {
       // Ignored as ever, but a misspelt input switch would otherwise leave
       // the run silently reading with the wrong reader.
-      console.warn("WARNING - Switch " + std::string(rtrim(arg)) +
-                   " is not known and was ignored.");
+      const std::string near = nearSwitch(rtrim(rest));
+      console.warn("WARNING - Switch " + std::string(rtrim(arg)) + " is not known and was ignored" +
+                   (near.empty() ? "." : ": did you mean " + near + "?"));
       continue;
     }
+    taken.emplace_back(row, std::string(rtrim(arg)));
     scan.argument = arg;
     scan.value = rest.substr(row->name.size());
     row->take(scan);
@@ -184,6 +221,8 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
     writeHelp(console, false);
     return 0;
   }
+
+  warnSwitchesWithoutEffect(console, opt, taken);
 
   // Without -dt a RORB file's step comes from its printed times.
   if (opt.input == InputKind::Rorb && scan.stepGiven && !(opt.rorbStep > 0))

@@ -16,6 +16,10 @@ namespace quorvet {
 /// ConversionError for an argument that cannot be taken.
 std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& args);
 
+/// What -version shows: the program's version, the commit it was built
+/// from when the build knew it, and the build label.
+std::string versionText();
+
 /// True when `arg` starts with a switch prefix: "-", "/", the byte 0x96 or
 /// the UTF-8 en dash. Sets `prefixLength` to the prefix's length in bytes.
 bool hasSwitchPrefix(const std::string& arg, size_t& prefixLength);

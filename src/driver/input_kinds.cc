@@ -72,7 +72,12 @@ constexpr FileLook kRorbLooks[] = {
 };
 
 constexpr FileLook kUrbsLooks[] = {
-    {.test = beginsLikeUrbs, .model = "URBS", .phrase = "URBS output"},
+    {.test = beginsLikeDatedUrbs,
+     .model = "URBS",
+     .phrase = "URBS output with dated rows",
+     .switchNote = " -date",
+     .datedRows = true},
+    {.test = beginsLikeUrbs, .model = "", .phrase = "URBS output"},
 };
 
 constexpr FileLook kXpLooks[] = {
@@ -191,25 +196,63 @@ const InputKindRow* inputKindOfSwitch(std::string_view rest) {
   return nullptr;
 }
 
-std::string wrongSwitchHint(InputKind inForce, std::string_view firstBytes) {
+namespace {
+
+struct LookSeen {
+  const InputKindRow* kind;
+  const FileLook* look;
+};
+
+// What the first bytes look like: at most one look of each kind.
+std::vector<LookSeen> looksSeen(std::string_view firstBytes) {
   firstBytes = firstBytes.substr(0, kFirstBytesLookedAt);
   const InputForm form = formOf(firstBytes);
-  std::vector<std::string> seen;
-  std::vector<std::string> models;
+  std::vector<LookSeen> seen;
   for (const InputKindRow& row : kInputKinds) {
-    for (const FileLook& look : row.looks) {
-      if (!look.model.empty()) models.emplace_back(look.model);
-      if (row.form != form || !look.test(firstBytes)) continue;
-      std::string phrase(look.phrase);
-      if (look.readable)
-        phrase += " (" + std::string(row.shownSwitch) + std::string(look.switchNote) + ")";
-      seen.push_back(phrase);
-    }
+    if (row.form != form) continue;
+    const auto look =
+        std::ranges::find_if(row.looks, [&](const FileLook& l) { return l.test(firstBytes); });
+    if (look != row.looks.end()) seen.push_back({&row, &*look});
   }
-  std::string hint = "   Input switch in force: " + std::string(inputKind(inForce).shownSwitch);
-  if (seen.empty())
-    return hint + "; the file begins like none of " + listed(models, ", ") + " output.";
-  return hint + "; the file looks like " + listed(seen, " or ") + ".";
+  return seen;
+}
+
+// "URBS output (-urbs)".
+std::string phraseOf(const LookSeen& seen) {
+  std::string phrase(seen.look->phrase);
+  if (seen.look->readable)
+    phrase += " (" + std::string(seen.kind->shownSwitch) + std::string(seen.look->switchNote) + ")";
+  return phrase;
+}
+
+std::string inForceText(InputKind inForce) {
+  return "   Input switch in force: " + std::string(inputKind(inForce).shownSwitch);
+}
+
+}  // namespace
+
+std::string wrongSwitchHint(InputKind inForce, std::string_view firstBytes) {
+  std::vector<std::string> seen;
+  for (const LookSeen& look : looksSeen(firstBytes)) seen.push_back(phraseOf(look));
+  if (seen.empty()) {
+    std::vector<std::string> models;
+    for (const InputKindRow& row : kInputKinds)
+      for (const FileLook& look : row.looks)
+        if (!look.model.empty()) models.emplace_back(look.model);
+    return inForceText(inForce) + "; the file begins like none of " + listed(models, ", ") +
+           " output.";
+  }
+  return inForceText(inForce) + "; the file looks like " + listed(seen, " or ") + ".";
+}
+
+std::string otherKindHint(const Options& inForce, std::string_view firstBytes) {
+  std::vector<std::string> seen;
+  for (const LookSeen& look : looksSeen(firstBytes)) {
+    const bool read = look.kind->kind == inForce.input && look.look->datedRows == inForce.datedRows;
+    if (look.look->readable && !read) seen.push_back(phraseOf(look));
+  }
+  if (seen.empty()) return {};
+  return inForceText(inForce.input) + "; the file looks like " + listed(seen, " or ") + ".";
 }
 
 }  // namespace quorvet

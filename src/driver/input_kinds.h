@@ -41,6 +41,8 @@ struct FileLook {
   /// False for a file of the model that holds no hydrographs to read: the
   /// hint names no switch for it.
   bool readable = true;
+  /// Read with -date as well (URBS rows that begin with a date).
+  bool datedRows = false;
 };
 
 struct InputKindRow {
@@ -51,7 +53,8 @@ struct InputKindRow {
   std::string_view shownSwitch;
   std::string_view help;  // its help line; "\n" begins a continuation line
   InputForm form;
-  /// Tried in turn on the first bytes of a file of this form.
+  /// Tried in turn on the first bytes of a file of this form: the first
+  /// that fits is what the file looks like.
   std::span<const FileLook> looks;
   /// Reads event `event` (from 1) of the input into context.store.
   void (*read)(const Run& run, const ReaderContext& context, const EventInput& input, int event);
@@ -82,5 +85,9 @@ inline constexpr size_t kFirstBytesLookedAt = 64 * 1024;
 /// and which kinds `firstBytes` look like, each with the switch that reads
 /// it ("URBS output (-urbs)"), or that they look like none.
 std::string wrongSwitchHint(InputKind inForce, std::string_view firstBytes);
+
+/// The same hint after an error, naming only the kinds `firstBytes` look
+/// like that the switches in force do not read; empty when there is none.
+std::string otherKindHint(const Options& inForce, std::string_view firstBytes);
 
 }  // namespace quorvet

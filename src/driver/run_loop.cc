@@ -1,5 +1,6 @@
 #include "driver/run_loop.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -83,14 +84,58 @@ void warnNoHydrographs(Run& run, const std::string& path, const std::string& mat
   throw ConversionError("ERROR - Input file " + path + " is empty: there is nothing to convert.");
 }
 
+// True when `message` names the input at `path`, or a table named after it
+// ("Q100_Meta.out", "Q100_Meta_tot.ts1").
+bool namesInput(std::string_view message, const std::string& path) {
+  const std::string name = baseName(path);
+  const std::string stem = name.substr(0, name.rfind('.')) + "_";
+  return message.find(name) != std::string_view::npos ||
+         message.find(stem) != std::string_view::npos;
+}
+
+// An error while converting a file says which file, and, when the file's
+// first bytes look like a kind the switches in force do not read, which
+// switch reads it: most often the way out is a different switch.
+ConversionError explained(const Run& run, const std::string& path, const ConversionError& error) {
+  std::string message = error.what();
+  size_t errorLine = 0;  // where the line that begins with "ERROR" starts
+  while (errorLine < message.size() &&
+         !trim(std::string_view(message).substr(errorLine)).starts_with("ERROR")) {
+    const size_t end = message.find('\n', errorLine);
+    errorLine = end == std::string::npos ? message.size() : end + 1;
+  }
+  if (errorLine == message.size()) {
+    // A refusal in words of its own: the ERROR line comes first.
+    message = "ERROR - " + path + " was not converted:\n" + message;
+  } else if (!namesInput(message, path)) {
+    const size_t text = message.find("- ", errorLine);
+    if (text != std::string::npos) message.insert(text + 2, path + ": ");
+  }
+  const std::string hint = otherKindHint(run.options, firstBytes(path));
+  if (!hint.empty()) message += "\n" + hint;
+  return error.withMessage(message);
+}
+
+bool convertFileAsAsked(Run& run, const std::string& folder, const std::string& matched);
+
 }  // namespace
 
 bool convertFile(Run& run, const std::string& folder, const std::string& matched) {
-  const Options& opt = run.options;
-  const std::string path = folder + matched;
   if (run.fileNames.size() >= static_cast<size_t>(kMaxFiles))
     throw ConversionError("ERROR - More than " + std::to_string(kMaxFiles) +
                           " input files in one run; convert them in several runs.");
+  try {
+    return convertFileAsAsked(run, folder, matched);
+  } catch (const ConversionError& error) {
+    throw explained(run, folder + matched, error);
+  }
+}
+
+namespace {
+
+bool convertFileAsAsked(Run& run, const std::string& folder, const std::string& matched) {
+  const Options& opt = run.options;
+  const std::string path = folder + matched;
   run.fileNames.push_back(std::string(cut(baseName(matched), 40)));
   if (opt.ensemble || opt.report) run.groupPeaks.files.push_back(run.fileNames.back());
   run.inputName = matched;
@@ -176,8 +221,6 @@ bool convertFile(Run& run, const std::string& folder, const std::string& matched
   run.console.flush();
   return wrote;
 }
-
-namespace {
 
 void writeGroupSummary(Run& run, const std::string& pattern, const std::string& firstFile) {
   std::string name = groupSummaryName(pattern, firstFile);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "driver/input_kinds.h"
 #include "support/conversion_error.h"
 #include "support/list_reader.h"
 #include "support/text.h"
@@ -37,6 +38,47 @@ void readWorkers(SwitchScan& scan) {
 
 void askForHelp(SwitchScan& scan) { scan.helpAsked = true; }
 
+// ------------------------------------------- what leaves a switch idle
+
+std::string outputFormText(const Options& o) {
+  return o.output == OutputForm::Csv   ? ".csv output"
+         : o.output == OutputForm::Ts2 ? ".ts2 output"
+                                       : ".ts1 output";
+}
+
+std::string inputKindText(const Options& o) {
+  return std::string(inputKind(o.input).shownSwitch) + " input";
+}
+
+std::string unlessCsv(const Options& o) {
+  return o.output == OutputForm::Csv ? "" : outputFormText(o);
+}
+
+std::string unlessRorb(const Options& o) {
+  return o.input == InputKind::Rorb ? "" : inputKindText(o);
+}
+
+std::string unlessUrbs(const Options& o) {
+  return o.input == InputKind::Urbs ? "" : inputKindText(o);
+}
+
+// -subcatchments and -links choose one of the objects: the last one wins.
+std::string unlessSubcatchments(const Options& o) {
+  if (o.input != InputKind::Xp) return inputKindText(o);
+  return o.swmm5Objects == Swmm5Kind::Subcatchment ? "" : "-links";
+}
+
+std::string unlessLinks(const Options& o) {
+  if (o.input != InputKind::Xp) return inputKindText(o);
+  return o.swmm5Objects == Swmm5Kind::Link ? "" : "-subcatchments";
+}
+
+}  // namespace
+
+void askForVersion(SwitchScan&) {}
+
+namespace {
+
 // In the order of the help.
 constexpr SwitchRow kSwitchRows[] = {
     {"csv", "-csv", "Output file(s) in .csv format", HelpGroup::OutputForm,
@@ -48,8 +90,12 @@ constexpr SwitchRow kSwitchRows[] = {
 
     {"b", "-b", "Batch process, ie. no Press Enter required when finished.", HelpGroup::Other,
      [](SwitchScan& s) { s.options.batch = true; }},
-    {"dt", "-dt<dt>", "Time increment of RORB hydrographs in minutes, eg. -dt5.", HelpGroup::Other,
-     readStep},
+    {.name = "dt",
+     .shown = "-dt<dt>",
+     .help = "Time increment of RORB hydrographs in minutes, eg. -dt5.",
+     .group = HelpGroup::Other,
+     .take = readStep,
+     .noEffectWith = unlessRorb},
     {"s0", "-s0", "Add zero flow at start of hydrographs.", HelpGroup::Other,
      [](SwitchScan& s) { s.options.zeroStart = true; }},
     {"e0", "-e0", "Add zero flow at end of hydrographs.", HelpGroup::Other,
@@ -64,16 +110,36 @@ constexpr SwitchRow kSwitchRows[] = {
        s.options.multiRafts = s.options.multiEvent = true;
        s.eventFileNext = true;
      }},
-    {"thour", "-thour", "Output times in hours (.csv format only).", HelpGroup::Other,
-     [](SwitchScan& s) { s.options.hours = true; }},
-    {"col", "-col<ncol>", "Maximum number of columns (.csv format only).", HelpGroup::Other,
-     readColumnLimit},
-    {"date", "-date", "URBS rows begin with a date and time, eg. Mon Jan 02 2006 15:04.",
-     HelpGroup::Other, [](SwitchScan& s) { s.options.datedRows = true; }},
-    {"subcatchments", "-subcatchments", "SWMM 5 output (-xp): the runoff of each subcatchment.",
-     HelpGroup::Other, [](SwitchScan& s) { s.options.swmm5Objects = Swmm5Kind::Subcatchment; }},
-    {"links", "-links", "SWMM 5 output (-xp): the flow of each link.", HelpGroup::Other,
-     [](SwitchScan& s) { s.options.swmm5Objects = Swmm5Kind::Link; }},
+    {.name = "thour",
+     .shown = "-thour",
+     .help = "Output times in hours (.csv format only).",
+     .group = HelpGroup::Other,
+     .take = [](SwitchScan& s) { s.options.hours = true; },
+     .noEffectWith = unlessCsv},
+    {.name = "col",
+     .shown = "-col<ncol>",
+     .help = "Maximum number of columns (.csv format only).",
+     .group = HelpGroup::Other,
+     .take = readColumnLimit,
+     .noEffectWith = unlessCsv},
+    {.name = "date",
+     .shown = "-date",
+     .help = "URBS rows begin with a date and time, eg. Mon Jan 02 2006 15:04.",
+     .group = HelpGroup::Other,
+     .take = [](SwitchScan& s) { s.options.datedRows = true; },
+     .noEffectWith = unlessUrbs},
+    {.name = "subcatchments",
+     .shown = "-subcatchments",
+     .help = "SWMM 5 output (-xp): the runoff of each subcatchment.",
+     .group = HelpGroup::Other,
+     .take = [](SwitchScan& s) { s.options.swmm5Objects = Swmm5Kind::Subcatchment; },
+     .noEffectWith = unlessSubcatchments},
+    {.name = "links",
+     .shown = "-links",
+     .help = "SWMM 5 output (-xp): the flow of each link.",
+     .group = HelpGroup::Other,
+     .take = [](SwitchScan& s) { s.options.swmm5Objects = Swmm5Kind::Link; },
+     .noEffectWith = unlessLinks},
     {"quiet", "-quiet", "Show only warnings, errors and the end of the run.", HelpGroup::Other,
      [](SwitchScan& s) { s.options.quiet = true; }},
     {"ensemble", "-ensemble",
@@ -85,13 +151,17 @@ constexpr SwitchRow kSwitchRows[] = {
     {"workers", "-workers<n>",
      "Files of a wildcard group converted at once\n(default: one per core).", HelpGroup::Other,
      readWorkers},
-    {"-help", "--help", "Show this text, then end (also -help or -?).", HelpGroup::Other,
+    {"-help", "--help", "Show this text, then end (also -h, -help, -? or /?).", HelpGroup::Other,
      askForHelp},
     {"help", "", "", HelpGroup::Other, askForHelp},
+    {"h", "", "", HelpGroup::Other, askForHelp, true},
     {"?", "", "", HelpGroup::Other, askForHelp},
     // Answered before the banner (command_line.cc).
-    {kVersionSwitch, "--version", "Show the program's build, then end.", HelpGroup::Other,
-     [](SwitchScan&) {}},
+    {"-version", "--version",
+     "Show the program's version and build, then end\n(also -v or -version).", HelpGroup::Other,
+     askForVersion},
+    {"version", "", "", HelpGroup::Other, askForVersion},
+    {"v", "", "", HelpGroup::Other, askForVersion, true},
 };
 
 }  // namespace
@@ -100,8 +170,8 @@ std::span<const SwitchRow> switchRows() { return kSwitchRows; }
 
 const SwitchRow* switchOf(std::string_view rest) {
   for (const SwitchRow& row : kSwitchRows) {
-    const size_t length = row.name.size();
-    if (sameName(rest.substr(0, std::min(length, rest.size())), row.name)) return &row;
+    const size_t length = row.whole ? rest.size() : std::min(row.name.size(), rest.size());
+    if (sameName(rest.substr(0, length), row.name)) return &row;
   }
   return nullptr;
 }

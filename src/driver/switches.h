@@ -2,23 +2,24 @@
 // begins with, what it sets, and its line in the help text. The input kinds'
 // switches are rows of input_kinds.cc.
 //
-// An argument takes the first name it begins with, case ignored. No name
-// begins another (a test holds every name of both tables to that), so an
-// argument can begin with one name at most and the order of the rows only
-// orders the help.
+// An argument takes the first name it begins with, case ignored; a row
+// marked `whole` takes only an argument that is its name. No name begins
+// another unless that one is whole (a test holds every name of both tables
+// to that), so an argument can select one row at most and the order of the
+// rows only orders the help.
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "driver/options.h"
 
 namespace quorvet {
 
-/// Names that the command line looks for before the scan: the file of
-/// event names follows -mr, and --version is answered before the banner.
+/// The name that the command line looks for before the scan: the file of
+/// event names follows -mr.
 inline constexpr std::string_view kEventFileSwitch = "mr";
-inline constexpr std::string_view kVersionSwitch = "-version";
 
 /// What the argument scan holds while a switch is taken.
 struct SwitchScan {
@@ -43,7 +44,18 @@ struct SwitchRow {
   HelpGroup group;
   /// Takes the switch; throws ConversionError for a value it cannot read.
   void (*take)(SwitchScan& scan);
+  /// Only the whole name selects it: -h and -v, short names that would
+  /// otherwise take every argument beginning with their letter.
+  bool whole = false;
+  /// What, in force, leaves the switch without effect (".ts1 output"),
+  /// once every argument is taken; empty when it has one. Null for a switch
+  /// that always has.
+  std::string (*noEffectWith)(const Options& options) = nullptr;
 };
+
+/// The take of the rows that ask for the version, which the command line
+/// answers alone, before the banner.
+void askForVersion(SwitchScan& scan);
 
 /// Every switch but the input kinds', in the order of the help.
 std::span<const SwitchRow> switchRows();

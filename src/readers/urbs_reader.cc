@@ -1,7 +1,9 @@
 #include "readers/urbs_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -360,6 +362,24 @@ void readUrbs(LineReader& in, const ReaderContext& context, bool datedRows) {
 
 bool beginsLikeUrbs(std::string_view firstBytes) {
   return firstBytes.find("DATA PARAMETERS") != std::string_view::npos;
+}
+
+bool beginsLikeDatedUrbs(std::string_view firstBytes) {
+  const size_t parameters = firstBytes.find("DATA PARAMETERS");
+  if (parameters == std::string_view::npos) return false;
+  static constexpr std::string_view kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+  static constexpr std::string_view kMonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  LineReader lines(firstBytes.substr(parameters));
+  for (std::string_view line; lines.next(line);) {
+    // "Tue Feb 29 2000 23:30": a day, a month, then the day of the month.
+    if (line.size() < 10 || line[3] != ' ' || line[7] != ' ') continue;
+    const bool day = std::ranges::find(kDays, line.substr(0, 3)) != std::end(kDays);
+    const size_t month = kMonthNames.find(line.substr(4, 3));
+    if (day && month != std::string_view::npos && month % 3 == 0 &&
+        startsLikeNumber(line.substr(8)))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace quorvet

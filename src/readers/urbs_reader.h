@@ -30,4 +30,8 @@ void readUrbs(LineReader& in, const ReaderContext& context, bool datedRows);
 /// "DATA PARAMETERS".
 bool beginsLikeUrbs(std::string_view firstBytes);
 
+/// True when they look like URBS output whose rows begin with a date and
+/// time ("Tue Feb 29 2000 23:30"), which only -date reads.
+bool beginsLikeDatedUrbs(std::string_view firstBytes);
+
 }  // namespace quorvet

@@ -209,8 +209,9 @@ void readXp(ByteSource& bytes, const ReaderContext& context, Swmm5Kind swmm5Kind
   context.console.line("...Reading XP Interface Hydrographs");
   SeriesStore& store = context.store;
   const XpExtraction x = extractXpSeries(bytes, store);
-  context.console.line("...Finished Extracting Data");
+  // Nothing was extracted from a file that is no interface file.
   if (x.steps < 1) throw ConversionError("ERROR - Reading XP interface file.");
+  context.console.line("...Finished Extracting Data");
 
   FlowColumn& times = store.sharedTimes;
   if (store.seriesCount() == 0) return;  // a file without locations delivers nothing

@@ -36,6 +36,13 @@ class ConversionError : public std::runtime_error {
     return error;
   }
 
+  /// The same error (how it is set off, its notice) with another message.
+  ConversionError withMessage(const std::string& message) const {
+    ConversionError error(message, start_, close_);
+    error.notice_ = notice_;
+    return error;
+  }
+
   Start start() const { return start_; }
   Close close() const { return close_; }
   const std::string& notice() const { return notice_; }

@@ -1,5 +1,8 @@
 #include "support/text.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace quorvet {
 
 namespace {
@@ -91,6 +94,25 @@ bool containsUpperCase(std::string_view text, std::string_view flag) {
     if (k == flag.size()) return true;
   }
   return false;
+}
+
+int editsApart(std::string_view a, std::string_view b) {
+  // Three rows of the usual table are enough: swaps look two rows back.
+  std::vector<int> before(b.size() + 1), last(b.size() + 1), row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) last[j] = static_cast<int>(j);
+  for (size_t i = 1; i <= a.size(); ++i) {
+    row[0] = static_cast<int>(i);
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const bool same = upperCase(a[i - 1]) == upperCase(b[j - 1]);
+      row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + (same ? 0 : 1)});
+      if (i > 1 && j > 1 && upperCase(a[i - 1]) == upperCase(b[j - 2]) &&
+          upperCase(a[i - 2]) == upperCase(b[j - 1]))
+        row[j] = std::min(row[j], before[j - 2] + 1);
+    }
+    std::swap(before, last);
+    std::swap(last, row);
+  }
+  return last[b.size()];
 }
 
 }  // namespace quorvet

@@ -51,6 +51,10 @@ bool sameName(std::string_view a, std::string_view b);
 /// without regard to ASCII case. An empty flag occurs everywhere.
 bool containsUpperCase(std::string_view text, std::string_view upperFlag);
 
+/// How many one-letter edits (insert, delete, replace, swap two neighbours)
+/// turn one text into the other, case ignored: 1 for "ubrs" and "urbs".
+int editsApart(std::string_view a, std::string_view b);
+
 /// Cuts a text to at most `capacity` characters, as a fixed-size field does.
 inline std::string_view cut(std::string_view text, size_t capacity) {
   return text.substr(0, capacity);

@@ -77,16 +77,21 @@ TEST(CommandLine, HelpLinesFitEightyColumnsAndEndWithAnEmptyLine) {
   EXPECT_EQ(help.size(), start);
 }
 
-// With no name beginning another, an argument begins with one name at most:
-// the order of the tables can change no argument's switch.
+// With no name beginning another (but a whole one, which takes only
+// itself), an argument selects one row at most: the order of the tables can
+// change no argument's switch.
 TEST(CommandLine, NoSwitchNameBeginsAnother) {
-  std::vector<std::string> names;
-  for (const InputKindRow& kind : inputKinds()) names.push_back(toUpper(kind.switchName));
-  for (const SwitchRow& row : switchRows()) names.push_back(toUpper(row.name));
-  for (const std::string& a : names) {
-    for (const std::string& b : names) {
-      if (&a == &b) continue;
-      EXPECT_FALSE(b.starts_with(a)) << a << " begins " << b;
+  struct Name {
+    std::string upper;
+    bool whole;
+  };
+  std::vector<Name> names;
+  for (const InputKindRow& kind : inputKinds()) names.push_back({toUpper(kind.switchName), false});
+  for (const SwitchRow& row : switchRows()) names.push_back({toUpper(row.name), row.whole});
+  for (const Name& a : names) {
+    for (const Name& b : names) {
+      if (&a == &b || a.whole) continue;
+      EXPECT_FALSE(b.upper.starts_with(a.upper)) << a.upper << " begins " << b.upper;
     }
   }
 }
@@ -142,6 +147,12 @@ TEST(CommandLine, SwitchNamesTakeTheArgumentsTheyBegin) {
       {"-help", "-help"},
       {"?", "?"},
       {"-version", "-version"},
+      {"h", "h"},
+      {"H", "h"},
+      {"v", "v"},
+      {"V", "v"},
+      {"version", "version"},
+      {"Versions", "version"},
       {"quiet", "quiet"},
       {"Quiet", "quiet"},
       {"ensemble", "ensemble"},
@@ -162,10 +173,12 @@ TEST(CommandLine, SwitchNamesTakeTheArgumentsTheyBegin) {
       {"ubrs", ""},
       {"-urbs", ""},
       {"cvs", ""},
-      {"h", ""},
+      {"hx", ""},
       {"q", ""},
-      {"version", ""},
+      {"vorb", ""},
+      {"verbose", ""},
       {"-v", ""},
+      {"-h", ""},
       {"w", ""},
       {"work", ""},
       {"ts", ""},
@@ -179,7 +192,7 @@ TEST(CommandLine, SwitchNamesTakeTheArgumentsTheyBegin) {
 }
 
 TEST(CommandLine, HelpAliasesShowTheHelpAndEndWithoutWaiting) {
-  for (const char* alias : {"--help", "-help", "-?", "/?", "-HELP"}) {
+  for (const char* alias : {"--help", "-help", "-?", "/?", "-HELP", "-h", "-H"}) {
     Parsed p = parse({"-b", alias, "Q100_Meta.out"});
     EXPECT_EQ(0, p.status) << alias;
     EXPECT_EQ(kBanner + helpText(), p.console) << alias;
@@ -190,27 +203,69 @@ TEST(CommandLine, HelpAliasesShowTheHelpAndEndWithoutWaiting) {
   EXPECT_TRUE(p.console.ends_with(helpText() + "Press Enter to Close\n"));
 }
 
-TEST(CommandLine, VersionIsOneLineWithoutTheBanner) {
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--version"}, {"-b", "f", "--VERSION", "--help"}}) {
+// The version, kept in CMakeLists.txt, with the build label: what a bug
+// report needs to say which build it was.
+TEST(CommandLine, VersionIsAnsweredAloneBeforeTheBanner) {
+  const std::string version = versionText();
+  EXPECT_TRUE(version.starts_with("quorvet " QUORVET_VERSION)) << version;
+  EXPECT_TRUE(version.ends_with("\nBuild 2019-02-AA")) << version;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--version"}, {"-version"}, {"-v"}, {"/V"}, {"-b", "f", "--VERSION", "--help"}}) {
     Parsed p = parse(args);
-    EXPECT_EQ(0, p.status);
-    EXPECT_EQ("quorvet Build 2019-02-AA\n", p.console);
+    EXPECT_EQ(0, p.status) << args[0];
+    EXPECT_EQ(version + "\n", p.console) << args[0];
   }
   // The file of event names after -mr is never a switch.
   Parsed p = parse({"-rafts", "-mr", "--version", "f"});
   EXPECT_TRUE(p.console.starts_with(kBanner + "\nERROR - Text file containing event names"));
 }
 
+// A slip of one letter (swapped, missing, extra or wrong) is named with
+// the switch it most likely meant.
 TEST(CommandLine, UnknownSwitchesAreNamedAndIgnored) {
-  Parsed p = parse({"-ubrs", "--urbs", "-", "-rafts", "f"});
+  Parsed p = parse({"-ubrs", "--urbs", "-", "-cvs", "/qiuet", "-zzz", "-rafts", "f"});
   EXPECT_EQ(-1, p.status);
   EXPECT_EQ(InputKind::Rafts, p.opt.input);
   EXPECT_EQ(kBanner +
-                "WARNING - Switch -ubrs is not known and was ignored.\n"
-                "WARNING - Switch --urbs is not known and was ignored.\n"
-                "WARNING - Switch - is not known and was ignored.\n",
+                "WARNING - Switch -ubrs is not known and was ignored: did you mean -urbs?\n"
+                "WARNING - Switch --urbs is not known and was ignored: did you mean -urbs?\n"
+                "WARNING - Switch - is not known and was ignored.\n"
+                "WARNING - Switch -cvs is not known and was ignored: did you mean -csv?\n"
+                "WARNING - Switch /qiuet is not known and was ignored: did you mean -quiet?\n"
+                "WARNING - Switch -zzz is not known and was ignored.\n",
             p.console);
+}
+
+// A switch that the others leave idle is named once, with what idles it;
+// the same switches where they act say nothing.
+TEST(CommandLine, SwitchesWithoutEffectAreNamedOnce) {
+  const struct {
+    std::vector<std::string> args;
+    std::string warnings;  // after the banner
+  } cases[] = {
+      {{"-thour", "-col50", "-thour"},
+       "WARNING - -thour has no effect with .ts1 output and was ignored.\n"
+       "WARNING - -col50 has no effect with .ts1 output and was ignored.\n"},
+      {{"-ts2", "-urbs", "-THOUR"},
+       "WARNING - -THOUR has no effect with .ts2 output and was ignored.\n"},
+      {{"-dt15", "-urbs"}, "WARNING - -dt15 has no effect with -urbs input and was ignored.\n"},
+      {{"-date"}, "WARNING - -date has no effect with -wbnm input and was ignored.\n"},
+      {{"-links", "-rorb"}, "WARNING - -links has no effect with -rorb input and was ignored.\n"},
+      {{"-xp", "-links", "-subcatchments"},
+       "WARNING - -links has no effect with -subcatchments and was ignored.\n"},
+      {{"-csv", "-thour", "-col5", "-rorb", "-dt5"}, ""},
+      {{"-urbs", "-date"}, ""},
+      {{"-xp", "-subcatchments", "-links"},
+       "WARNING - -subcatchments has no effect with -links and was ignored.\n"},
+      {{"-xp", "-links", "-links"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("f");
+    Parsed p = parse(args);
+    EXPECT_EQ(-1, p.status) << c.args[0];
+    EXPECT_EQ(kBanner + c.warnings, p.console) << c.args[0];
+  }
 }
 
 TEST(CommandLine, EnsembleAndReportKeepTheLeadingLettersOfOtherSwitches) {

@@ -55,6 +55,43 @@ TEST(InputKinds, HintNamesTheSwitchTheFileNeeds) {
         << c.bytes.substr(0, 30);
 }
 
+// After an error the hint names only what the switches in force do not
+// read: dated URBS rows need -date, undated ones read without it.
+TEST(InputKinds, ErrorHintNamesOnlyAnotherWayToReadTheFile) {
+  const std::string urbs = " URBS  Version 6.60\nDATA PARAMETERS : Locations = 2\n ----\n";
+  const std::string dated = urbs + "Date   Mill_US\nTue Feb 29 2000 23:30    0.000\n";
+  const std::string plain = urbs + "   0.00    0.000\n";
+  const std::string wbnm = "#####START_META_FILE####\n#####START_STORM#1\n";
+  const struct {
+    InputKind kind;
+    bool datedRows;
+    std::string bytes;
+    std::string hint;  // after "   Input switch in force: "; empty for none
+  } cases[] = {
+      {InputKind::Urbs, false, dated,
+       "-urbs; the file looks like URBS output with dated rows (-urbs -date)."},
+      {InputKind::Urbs, true, dated, ""},
+      {InputKind::Urbs, true, plain, "-urbs; the file looks like URBS output (-urbs)."},
+      {InputKind::Urbs, false, plain, ""},
+      {InputKind::Rafts, true, plain, "-rafts; the file looks like URBS output (-urbs)."},
+      {InputKind::Wbnm, false, wbnm, ""},
+      {InputKind::Rows, false, wbnm + "DATA PARAMETERS\n",
+       "-rows; the file looks like a WBNM metafile (-wbnm) or URBS output (-urbs)."},
+      {InputKind::Wbnm, false, wbnm + "DATA PARAMETERS\n",
+       "-wbnm; the file looks like URBS output (-urbs)."},
+      // A batch summary holds no hydrographs: no switch would read it.
+      {InputKind::Wbnm, false, " RORBWin Batch Run Summary\n Hydrograph summary\n", ""},
+      {InputKind::Xp, false, "plain notes\n", ""},
+  };
+  for (const auto& c : cases) {
+    Options options;
+    options.input = c.kind;
+    options.datedRows = c.datedRows;
+    const std::string hint = otherKindHint(options, c.bytes);
+    EXPECT_EQ(c.hint.empty() ? "" : "   Input switch in force: " + c.hint, hint) << c.bytes;
+  }
+}
+
 // Every kind has one row, and the switch that the help and the hints show
 // for it selects it.
 TEST(InputKinds, EachKindHasOneRowThatItsShownSwitchSelects) {

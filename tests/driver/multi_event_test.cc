@@ -127,7 +127,7 @@ TEST(MultiEventRun, RefusesFaultyFilesBeforeWritingOutput) {
       {"empty event name line", "Q100.tot", two, "a\n\n",
        "\nERROR - Reading argument value: Q100.tot\n"},
       {"storm header unreadable", "Q100.tot", raftsStorm(1, 3, 12) + "2 3 twelve 10.0\n", "a\nb\n",
-       "\nERROR - Reading input file at line          14\n"},
+       "\nERROR - Q100.tot: Reading input file at line          14\n"},
       {"storms out of order", "Q100.tot", raftsStorm(2, 3, 12) + raftsStorm(1, 3, 12), "a\nb\n",
        "\nERROR - Storm number 2 at line 1 of Q100.tot is out of order: storm 1 expected, as "
        "storms are numbered 1, 2, 3, ... in file order.\n"},
@@ -172,6 +172,7 @@ TEST(MultiEventRun, RefusesFaultyFilesBeforeWritingOutput) {
        "anything\n",
        "",
        "\nMultiple Duration Switch Enabled \n"
+       "ERROR - Q100.q was not converted:\n"
        "Multiple event reads are currently supported for RAFTS and WBNM ouputs only.\n",
        {"-urbs", "-mw"}},
   };

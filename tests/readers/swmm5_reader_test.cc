@@ -205,8 +205,8 @@ TEST(Swmm5Read, OnlyTheMagicAtTheStartOrAtBothEndsMakesAFileSwmm5) {
   Swmm5Run x;
   EXPECT_FALSE(x.read(endOnly));
   EXPECT_EQ(
-      "...Reading XP Interface Hydrographs\n...Finished Extracting Data\n\nERROR - Reading XP "
-      "interface file.\n\nPress Enter to Close\n",
+      "...Reading XP Interface Hydrographs\n\nERROR - Reading XP interface file.\n\nPress Enter to "
+      "Close\n",
       x.console());
 
   // An XP interface file that happens to begin with the magic stays one.

@@ -257,7 +257,7 @@ TEST(XpReader, NoLimitOnStepsOrLocations) {
 TEST(XpReader, NoUsableStepIsAReadError) {
   XpBytes file;
   const std::string error =
-      std::string(kRead) + kDone + "\nERROR - Reading XP interface file.\n\nPress Enter to Close\n";
+      std::string(kRead) + "\nERROR - Reading XP interface file.\n\nPress Enter to Close\n";
   XpTestFile noSteps = twoNodes();
   XpTestFile badNames = twoNodes(4);
   badNames.locationCount = 5;  // the name record holds two names, not five
@@ -349,8 +349,8 @@ TEST(XpReader, RealModelFilesEndCleanly) {
     TempDir work;
     const auto r = testing::runProgram(work.path(), {"-xp", "-b", "-ts1", file.string()}, "", 60);
     EXPECT_EQ(1, r.status) << name;
-    EXPECT_NE(std::string::npos,
-              r.console.find(std::string(kDone) + "\nERROR - Reading XP interface file.\n"))
+    EXPECT_NE(std::string::npos, r.console.find(std::string(kRead) + "\nERROR - " + file.string() +
+                                                ": Reading XP interface file.\n"))
         << name << "\n"
         << r.console;
   }
