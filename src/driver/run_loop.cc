@@ -267,7 +267,17 @@ void finishEnsemble(Run& run, const std::string& pattern, const std::string& fir
 
 // After the last group: the critical summary and the report.
 void finishRun(Run& run) {
-  if (run.options.ensemble && !run.ensembles.groups().empty()) {
+  const auto oneFile = [](const GroupEnsemble& group) { return group.files.size() <= 1; };
+  const std::span<const GroupEnsemble> groups = run.ensembles.groups();
+  if (run.options.ensemble && !groups.empty() &&
+      std::all_of(groups.begin(), groups.end(), oneFile)) {
+    // Most often a pattern the shell expanded: each file became a group, and
+    // the largest run would be named critical.
+    run.console.newline();
+    run.console.warn(
+        "WARNING - Each ensemble holds one file: quote the pattern ('*du12hour*.out') so that "
+        "the shell does not expand it.");
+  } else if (run.options.ensemble && !groups.empty()) {
     std::string text;
     appendCriticalSummary(text, locationNames(run.locations), run.ensembles);
     writeText(run, kCriticalSummaryName, text);
