@@ -69,15 +69,7 @@ void xpFormat(const uint8_t* data, size_t size) {
   if (found.layout != kXpNoLayout) readBothWays(bytes, found.layout);
 
   SeriesStore store;
-  const int maxSteps = 1 + static_cast<int>(size % 4);
-  const int maxLocations = 1 + static_cast<int>(size / 4 % 3);
-  XpExtraction x;
-  try {
-    x = extractXpSeries(bytes, store, maxSteps, maxLocations);
-  } catch (const ConversionError&) {
-    return;  // beyond the limits
-  }
-  if (x.steps > maxSteps) std::abort();
+  const XpExtraction x = extractXpSeries(bytes, store);
   if (x.steps > 0) {
     for (int n = 1; n <= store.seriesCount(); ++n)
       if (store.at(n).values.size() != static_cast<size_t>(x.steps)) std::abort();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "support/conversion_error.h"
 #include "support/number_format.h"
@@ -123,13 +124,15 @@ void deriveFromSeries(const SeriesStore& store, TimeAxis& axis, const std::strin
                           " span too many minutes to build a time axis.");
   const double steps =
       std::isfinite(span) ? std::round(static_cast<double>(span)) / axis.step : 1e30;
+  // Rows are counted in int: the only bound on the axis.
+  constexpr int kMostRows = std::numeric_limits<int>::max() - 2;
   auto tooManyRows = [&] {
     return ConversionError("ERROR - The time axis of " + fileName + " would need more than " +
-                           intText(kMaxValues) + " increments (from " + realText(axis.start) +
+                           intText(kMostRows) + " increments (from " + realText(axis.start) +
                            " to " + realText(axis.end) + " minutes in steps of " +
                            realText(axis.step) + ").");
   };
-  if (!(steps < kMaxValues)) throw tooManyRows();
+  if (!(steps < kMostRows)) throw tooManyRows();
   // Halves away from zero; in double, as a span of few but huge steps can
   // be beyond an int.
   const double rounded = std::round(static_cast<double>(span));
@@ -140,7 +143,7 @@ void deriveFromSeries(const SeriesStore& store, TimeAxis& axis, const std::strin
   // latest time, within half a step.
   const float reach = axis.end - axis.step / 2.0f;
   while (!(axis.time(axis.rowCount) > reach)) {
-    if (axis.rowCount >= kMaxValues) throw tooManyRows();
+    if (axis.rowCount >= kMostRows) throw tooManyRows();
     ++axis.rowCount;
   }
 }
@@ -168,13 +171,6 @@ TimeAxis buildTimeAxis(SeriesStore& store, const AxisOptions& options, Console& 
   report(console, axis);
   if (options.sharedTimeColumn) useOwnRowTimesWhenUneven(store, axis, console, fileName);
 
-  int longest = axis.rowCount;
-  for (int n = 1; n <= store.seriesCount(); ++n)
-    longest = std::max(longest, store.at(n).valueCount);
-  const int added = (options.zeroAtStart ? 1 : 0) + (options.zeroAtEnd ? 1 : 0);
-  if (added > 0 && longest + added > kMaxValues)
-    throw ConversionError("ERROR - Adding zero flow to the hydrographs of " + fileName +
-                          " would exceed " + intText(kMaxValues) + " values in a time-series.");
   if (options.zeroAtStart) addZeroAtStart(store, axis, options);
   if (options.zeroAtEnd) addZeroAtEnd(store, axis, options);
   return axis;

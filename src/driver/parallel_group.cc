@@ -33,7 +33,6 @@ struct FileAhead {
   int csvLimitAfter = 0;
   std::vector<std::string> mainOutputs;
   std::vector<std::string> localOutputs;
-  std::vector<std::string> locations;  // the file's locations, in order
   std::vector<PeakEntry> peaks;
   std::vector<std::pair<std::string, double>> filePeaks;
   std::vector<std::unique_ptr<OutputFile>> outputs;  // closed in this order, not yet in place
@@ -79,8 +78,6 @@ class WorkerRun {
       result.csvLimitAfter = run_.csvColumnLimit;
       result.mainOutputs = run_.mainOutputs;
       result.localOutputs = run_.localOutputs;
-      for (int k = 1; k <= run_.locations.count(); ++k)
-        result.locations.push_back(run_.locations.name(k));
       result.filePeaks = run_.filePeaks;
       result.outputs = run_.units.takeHeldOutputs();
       result.shown = shown_.str();
@@ -207,10 +204,7 @@ bool sameAsAtItsTurn(Run& run, const std::string& path, const FileAhead& file) {
   } catch (const ConversionError&) {
     return false;
   }
-  size_t added = 0;
-  for (const std::string& name : file.locations)
-    if (run.locations.find(name) == 0) ++added;
-  return static_cast<size_t>(run.locations.count()) + added <= static_cast<size_t>(kMaxLocations);
+  return true;
 }
 
 // Enters a file converted ahead in the run as convertFile would have.

@@ -394,8 +394,14 @@ int runProgram(const std::vector<std::string>& args, Console& console) {
   } catch (const ConversionError& error) {
     return reportFailure(error, console, run.units);
   } catch (const std::bad_alloc&) {
-    return reportFailure(ConversionError("ERROR - Could not allocate enough memory (RAM)."),
-                         console, run.units);
+    // The outputs of the file under way are dropped; those of the files
+    // before it are in place.
+    const std::string file(rtrim(run.inputName));
+    return reportFailure(
+        ConversionError(file.empty() ? "ERROR - Could not allocate enough memory (RAM)."
+                                     : "ERROR - Memory ran out while converting " + file +
+                                           ": the files before it are converted."),
+        console, run.units);
   }
   console.flush();
   // Finished, but something asked for was not done in full: a script must

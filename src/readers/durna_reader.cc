@@ -60,8 +60,6 @@ class DurnaReader {
       throw ConversionError("ERROR - Time-series " + name + " of " + context_.fileName +
                             " at line " + intText(headerLine) + " has " + intText(v) +
                             " values: at least 1 is needed.");
-    if (v > kMaxValues) tooManyValues(context_, headerLine, name);
-    if (store.seriesCount() >= kMaxSeries) tooManySeries(context_, headerLine);
 
     Series& s = store.append();
     s.name = name;
@@ -74,9 +72,7 @@ class DurnaReader {
     s.firstTime = s.hourTimes.front() * 60.0f;
     s.lastTime = s.hourTimes.back() * 60.0f;
 
-    if (context_.locations.find(s.name) == 0 && context_.locations.count() >= kMaxLocations)
-      throw ConversionError(limitMessage("DURNA FF", "time-series allowed."));
-    recordPeaks(context_, store.seriesCount(), "DURNA FF");
+    recordPeaks(context_, store.seriesCount());
     context_.console.line("...Finished Extracting Data");
   }
 

@@ -138,26 +138,32 @@ class RaftsReader {
     if (!list.readInt(storm) || !list.readInt(catchments_) || !list.readInt(increments_) ||
         !list.readReal(increment_))
       failAtLine(in_.lineNumber());
-    // The header sizes every hydrograph; a count beyond the store is refused
-    // before anything is allocated from it. Storm blocks were checked when
-    // they were measured.
-    if (sizesTheFile && (increments_ < 1 || increments_ > kMaxValues))
+    // The header sizes every hydrograph; a count the file cannot hold is
+    // refused before anything is allocated from it. Storm blocks were
+    // checked when they were measured.
+    if (!sizesTheFile) return;
+    if (increments_ < 1)
       throw ConversionError("ERROR - The header at line " + intText(in_.lineNumber()) + " of " +
                             context_.fileName + " gives " + intText(increments_) +
-                            " time increments; 1 to " + intText(kMaxValues) + " are allowed.");
+                            " time increments; at least 1 is needed.");
+    // A name line and a line per five values, each at least a line end,
+    // when a hydrograph follows at all.
+    const std::string_view rest = in_.text().substr(in_.offset());
+    if (rest.find_first_not_of(" \t\r\n") == std::string_view::npos) return;
+    refuseCountsBeyondFile(context_, in_.lineNumber(), intText(increments_) + " time increments",
+                           1 + (uint64_t{static_cast<uint32_t>(increments_)} + 4) / 5,
+                           in_.text().size() - in_.offset());
   }
 
   void readHydrograph() {
     const std::string_view nameLine = next();
     const std::string_view firstValues = next();
     SeriesStore& store = context_.store;
-    if (store.seriesCount() >= kMaxSeries)
-      throw ConversionError(limitMessage("RAFTS", "time-series allowed."));
     Series& s = store.append();
     const int width = describe(s, nameLine, firstValues);
     announce(s, width);
     readValues(in_, firstValues, width, s);
-    recordPeaks(context_, store.seriesCount(), "RAFTS");
+    recordPeaks(context_, store.seriesCount());
   }
 
   // readHydrograph on the second thread: nothing but the hydrograph itself
@@ -180,13 +186,11 @@ class RaftsReader {
   void adopt(Hydrograph& h) {
     if (!h.headRead) std::rethrow_exception(h.failure);
     SeriesStore& store = context_.store;
-    if (store.seriesCount() >= kMaxSeries)
-      throw ConversionError(limitMessage("RAFTS", "time-series allowed."));
     Series& s = store.append();
     s = std::move(h.series);
     announce(s, h.width);
     if (h.failure) std::rethrow_exception(h.failure);
-    recordPeaks(context_, store.seriesCount(), "RAFTS");
+    recordPeaks(context_, store.seriesCount());
   }
 
   // The name, size and times of a hydrograph from its name line and first
@@ -261,12 +265,11 @@ std::vector<RaftsStorm> measureRaftsStorms(LineReader& in, const std::string& fi
     if (storm.catchments < 0)
       throw ConversionError("ERROR - The header of storm " + intText(number) + where + " gives " +
                             intText(storm.catchments) + " subcatchments.");
-    if (storm.increments < 1 || storm.increments > kMaxValues)
+    if (storm.increments < 1)
       throw ConversionError("ERROR - The header of storm " + intText(number) + where + " gives " +
-                            intText(storm.increments) + " time increments; 1 to " +
-                            intText(kMaxValues) + " are allowed.");
+                            intText(storm.increments) + " time increments; at least 1 is needed.");
     // A name line and ceil(N / 5) value lines.
-    const int64_t linesPerHydrograph = 1 + (storm.increments + 4) / 5;
+    const int64_t linesPerHydrograph = 1 + (int64_t{storm.increments} + 4) / 5;
     const int64_t last = header + storm.catchments * linesPerHydrograph;
     while (in.lineNumber() < last && in.next(line)) {
     }

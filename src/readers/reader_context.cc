@@ -7,13 +7,8 @@
 
 namespace quorvet {
 
-void recordPeaks(const ReaderContext& context, int n, std::string_view kind) {
-  if (!recordSeriesPeak(context.locations, context.store.at(n), context.peaks))
-    throw ConversionError(limitMessage(kind, "maximum/minimum records allowed."));
-}
-
-std::string limitMessage(std::string_view kind, std::string_view what) {
-  return "ERROR - Exceeded maximum number of 10000 " + std::string(kind) + " " + std::string(what);
+void recordPeaks(const ReaderContext& context, int n) {
+  recordSeriesPeak(context.locations, context.store.at(n), context.peaks);
 }
 
 void failAtLine(int line) {
@@ -32,15 +27,12 @@ void failAtRow(const ReaderContext& context, int line, std::string_view text) {
   failAtLine(line);
 }
 
-void tooManySeries(const ReaderContext& context, int line) {
-  throw ConversionError("ERROR - Too many time-series in " + context.fileName + " at line " +
-                        intText(line) + ": at most " + intText(kMaxSeries) + " are allowed.");
-}
-
-void tooManyValues(const ReaderContext& context, int line, std::string_view series) {
-  throw ConversionError("ERROR - Too many values in time-series \"" + std::string(series) +
-                        "\" of " + context.fileName + " at line " + intText(line) + ": at most " +
-                        intText(kMaxValues) + " are allowed.");
+void refuseCountsBeyondFile(const ReaderContext& context, int line, std::string_view counts,
+                            uint64_t bytesNeeded, size_t bytesLeft) {
+  if (bytesNeeded <= uint64_t{bytesLeft} + 1) return;
+  throw ConversionError("ERROR - The header at line " + intText(line) + " of " + context.fileName +
+                        " gives " + std::string(counts) +
+                        ": more than the rest of the file holds.");
 }
 
 }  // namespace quorvet

@@ -6,6 +6,7 @@
 // line, when the input cannot be read.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,13 +27,8 @@ struct ReaderContext {
   bool keepHourTimes = false;
 };
 
-/// Enters series n's peak in the location table; `kind` names the reader in
-/// the message when the table is full ("RAFTS", "RORB", ...).
-void recordPeaks(const ReaderContext& context, int n, std::string_view kind);
-
-/// "ERROR - Exceeded maximum number of 10000 <kind> <what>", the limit
-/// messages of the readers.
-std::string limitMessage(std::string_view kind, std::string_view what);
+/// Enters series n's peak in the location table.
+void recordPeaks(const ReaderContext& context, int n);
 
 /// The failure for a line that cannot be read: "ERROR - Reading input file
 /// at line" and the number. For a line missing at the end of the file the
@@ -47,8 +43,11 @@ std::string limitMessage(std::string_view kind, std::string_view what);
 /// when a value there is printed as stars, else failAtLine.
 [[noreturn]] void failAtRow(const ReaderContext& context, int line, std::string_view text);
 
-/// Refusals of input beyond the store's limits, naming the file and the line.
-[[noreturn]] void tooManySeries(const ReaderContext& context, int line);
-[[noreturn]] void tooManyValues(const ReaderContext& context, int line, std::string_view series);
+/// Refuses a header at line `line` whose counts (`counts`, as "2 locations
+/// of 2000000000 values") need at least `bytesNeeded` bytes when only
+/// `bytesLeft` follow it, before anything is allocated from them. The last
+/// line may lack its line end, so one byte more is allowed.
+void refuseCountsBeyondFile(const ReaderContext& context, int line, std::string_view counts,
+                            uint64_t bytesNeeded, size_t bytesLeft);
 
 }  // namespace quorvet

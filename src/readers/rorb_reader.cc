@@ -80,7 +80,7 @@ class RorbReader {
       if (containsUpperCase(line, "HYD") && !readTable(line)) break;
       if (!in_.next(line)) break;
     }
-    for (int n = 1; n <= context_.store.seriesCount(); ++n) recordPeaks(context_, n, "RORB");
+    for (int n = 1; n <= context_.store.seriesCount(); ++n) recordPeaks(context_, n);
     if (derivedStep_ > 0)
       context_.console.line("...Time step taken from the printed times: " + intText(derivedStep_) +
                             " minutes");
@@ -163,8 +163,6 @@ class RorbReader {
                             intText(in_.lineNumber()) +
                             " has no flow columns: its first data line must hold a step number, "
                             "a time and at least one flow.");
-    if (store.seriesCount() + flowColumns > kMaxSeries)
-      throw ConversionError(limitMessage("RORB", "time-series allowed."));
 
     const int first = store.seriesCount() + 1;
     for (int i = 0; i < flowColumns; ++i) {
@@ -181,7 +179,6 @@ class RorbReader {
     float firstHours = 0;
     bool ended = false;
     while (isDataLine(line)) {
-      if (rows == kMaxValues) tooManyValues(context_, in_.lineNumber(), store.at(first).name);
       ++rows;
       ListReader list(line);
       int step = 0;

@@ -65,7 +65,6 @@ class RowsReader {
   // Returns false when the file ended inside the block.
   bool readBlock(const std::string& name) {
     SeriesStore& store = context_.store;
-    if (store.seriesCount() >= kMaxSeries) tooManySeries(context_, in_.lineNumber() + 1);
     Series& s = store.append();
     const std::string_view shown = rtrim(name);
     s.name = shown.empty() ? baseName(context_.fileName) : std::string(shown);
@@ -80,7 +79,6 @@ class RowsReader {
         ended = false;
         break;
       }
-      if (s.valueCount + nn > kMaxValues) tooManyValues(context_, in_.lineNumber(), s.name);
       ListReader list(line);
       for (int k = 0; k < nn; ++k) {
         float x = 0;

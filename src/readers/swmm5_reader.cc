@@ -111,8 +111,6 @@ void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind) 
 
   const std::vector<std::string>& names = layout.objects(kind).names;
   const int periods = layout.periodCount;
-  const auto objects = static_cast<int>(std::min<size_t>(names.size(), kMaxSeries + 1));
-  checkXpLimits(periods, objects, kMaxValues, kMaxSeries);
 
   SeriesStore& store = context.store;
   const int first = store.seriesCount() + 1;
@@ -155,7 +153,7 @@ void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind) 
     s.firstTime = minutes.front();
     s.lastTime = minutes.back();
     if (!hours.empty()) s.hourTimes.assign(hours.begin(), hours.end());
-    recordPeaks(context, n, "XP Interface");
+    recordPeaks(context, n);
   }
 }
 

@@ -1,7 +1,7 @@
 // Hydrographs from EPA SWMM 5 binary output files (.out), read under -xp
 // beside the XP interface layouts. The file's layout and its checks are in
-// swmm5_format.h; this reader chooses the objects, keeps the limits of XP
-// interface files, and puts one series per object into the store:
+// swmm5_format.h; this reader chooses the objects and puts one series per
+// object into the store:
 //
 //   series    the total inflow of every node (default), the runoff of every
 //             subcatchment, or the flow of every link; in file order, named
@@ -9,8 +9,6 @@
 //   times     period k (1, 2, ...) at k report steps after the file's start,
 //             in minutes (hours for .ts2); the file holds no result at the
 //             start itself
-//   limits    the period count and the object count against the store's, with
-//             the messages of XP interface files, before any column is sized
 #pragma once
 
 #include <string_view>
@@ -30,7 +28,7 @@ bool isSwmm5Output(ByteSource& bytes);
 /// Reads the flows of every object of `kind` as the run does: the series,
 /// their times in minutes, their peaks, and a report of the file on the
 /// console. Throws ConversionError for a file that is not complete SWMM 5
-/// output and at the limits.
+/// output.
 void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind);
 
 /// True when the first bytes of a file begin with the SWMM 5 magic number.

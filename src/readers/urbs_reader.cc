@@ -78,7 +78,7 @@ class UrbsReader {
       Series& s = store.at(n);
       s.name = std::string(trim(s.name));
     }
-    for (int n = 1; n <= store.seriesCount(); ++n) recordPeaks(context_, n, "URBS");
+    for (int n = 1; n <= store.seriesCount(); ++n) recordPeaks(context_, n);
     context_.console.line("...Finished Extracting Data");
   }
 
@@ -120,12 +120,19 @@ class UrbsReader {
       stopWith("ERROR - Could not read number of locations and/or values from URBS .q file.");
     context_.console.para("Number of Hydrographs: " + intText(locationCount_));
     context_.console.line("Number of Values:      " + intText(rowCount_));
-    if (locationCount_ > kMaxSeries)
-      throw ConversionError(limitMessage("URBS", "time-series allowed."));
-    if (rowCount_ > kMaxValues)
-      throw ConversionError("ERROR - Too many values in " + context_.fileName + " at line " +
-                            intText(in_.lineNumber()) + ": " + intText(rowCount_) +
-                            " per location, at most " + intText(kMaxValues) + " are allowed.");
+    countsLine_ = in_.lineNumber();
+  }
+
+  // Every row holds a time and a value per location, each at least a digit
+  // and what ends it: counts the rest of the file cannot hold are refused
+  // before anything is sized from them. The names may give another count of
+  // locations than the header: they are checked again with it.
+  void refuseCountsBeyondRest(int locations) {
+    const uint64_t values = uint64_t{static_cast<uint32_t>(rowCount_)} *
+                            (uint64_t{static_cast<uint32_t>(locations)} + 1);
+    refuseCountsBeyondFile(context_, countsLine_,
+                           intText(locations) + " locations of " + intText(rowCount_) + " values",
+                           2 * values, in_.text().size() - in_.offset());
   }
 
   void findRule(std::string_view& line) {
@@ -138,6 +145,7 @@ class UrbsReader {
   }
 
   void readNames(std::string_view& line) {
+    refuseCountsBeyondRest(locationCount_);
     const size_t typesSkip = date_ ? kDateWidth : kTypesSkip;
     required(line);
     std::vector<std::string> names =
@@ -158,8 +166,7 @@ class UrbsReader {
         locationCount_ = nCalc + nRecd;
         console.para("nCalc hydrographs = " + intText(nCalc));
         console.para("nRecd hydrographs = " + intText(nRecd));
-        if (locationCount_ > kMaxSeries)
-          throw ConversionError(limitMessage("URBS", "time-series allowed."));
+        refuseCountsBeyondRest(locationCount_);
         std::vector<std::string> types = fields(line, typesSkip, locationCount_);
         for (std::string& t : types) t = std::string(trim(t));
         // The names line again, read in the columns of the types.
@@ -344,6 +351,7 @@ class UrbsReader {
   const bool date_;
   int locationCount_ = 0;  // locations
   int rowCount_ = 0;       // rows
+  int countsLine_ = 0;     // the line that gives them
 };
 
 }  // namespace

@@ -146,10 +146,9 @@ bool readRow(std::string_view line, PlainNumberLine& plain, float& outflow, floa
 
 // How the rows of a hydrograph block ended.
 enum class BlockEnd {
-  Marker,       // at a line that begins with '#': the block is whole
-  FileEnd,      // the file ended inside the block
-  BadRow,       // at a row that is not nine numbers
-  TooManyRows,  // at a row past the most a series holds
+  Marker,   // at a line that begins with '#': the block is whole
+  FileEnd,  // the file ended inside the block
+  BadRow,   // at a row that is not nine numbers
 };
 
 // A hydrograph block's rows: their flows, and the first and last rows,
@@ -169,7 +168,6 @@ BlockEnd readBlock(LineReader& in, std::string_view& line, BlockRows& rows) {
   for (;;) {
     if (!in.next(line)) return BlockEnd::FileEnd;
     if (!line.empty() && line[0] == '#') return BlockEnd::Marker;
-    if (rows.outflows.size() >= static_cast<size_t>(kMaxValues)) return BlockEnd::TooManyRows;
     float outflow = 0, local = 0;
     if (!readRow(line, plain, outflow, local)) return BlockEnd::BadRow;
     if (rows.outflows.empty()) rows.firstRow = line;
@@ -193,7 +191,7 @@ struct BlockAhead {
 // second thread while the reader reads the first half. The half starts at
 // the first block marker at the start of a line past the middle; from there
 // the thread reads every block that is whole and well formed, and stops at
-// anything else (a bad row, a block cut short, too many rows), which the
+// anything else (a bad row, a block cut short), which the
 // reader then meets for itself and reports as always. Line numbers count
 // from the half's first line; the reader knows what to add.
 class BlocksAhead {
@@ -375,8 +373,6 @@ class WbnmReader {
   // the block. Returns false when the file ended instead.
   bool readHydrograph(std::string_view& line) {
     SeriesStore& store = context_.store;
-    if (store.seriesCount() >= kMaxSeries)
-      throw ConversionError(limitMessage("WBNM", "time-series allowed."));
     Series& s = store.append();
     std::string_view text =
         line.size() > kNameColumn ? line.substr(kNameColumn) : std::string_view();
@@ -412,11 +408,9 @@ class WbnmReader {
       case BlockEnd::FileEnd:
         return false;
       case BlockEnd::BadRow:
-        failAtLine(in_.lineNumber());
-      case BlockEnd::TooManyRows:
         break;
     }
-    throw ConversionError("ERROR - Exceeded maximum number of 10000 points in a WBNM time-series.");
+    failAtLine(in_.lineNumber());
   }
 
   // The times of a block's first and last rows, read again from those
@@ -440,8 +434,7 @@ class WbnmReader {
       float q = 0;
       for (int i = 0; i < 8; ++i)
         if (!list.readReal(q)) failAtLine(in_.lineNumber());
-      if (!recordStatedPeak(context_.locations, name, q, context_.peaks))
-        throw ConversionError(limitMessage("WBNM", "maximum/minimum records allowed."));
+      recordStatedPeak(context_.locations, name, q, context_.peaks);
     }
   }
 

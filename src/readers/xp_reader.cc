@@ -1,10 +1,11 @@
 // XP interface files into the store: layout detection, a counting pass over
-// the time-step records (flows skipped, not decoded), the limits, then a
+// the time-step records (flows skipped, not decoded), then a
 // data pass that decodes each step's flows straight into the series columns.
 #include "readers/xp_reader.h"
 
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "readers/swmm5_reader.h"
 #include "support/build_info.h"
@@ -41,7 +42,7 @@ namespace {
 
 // Accepted records of the counting pass; stops once `limit` is passed, as
 // the count is then only needed to say that it was.
-int countSteps(ByteSource& bytes, int layout, int limit) {
+int countSteps(ByteSource& bytes, int layout) {
   XpRecordReader c(bytes, isFramedLayout(layout));
   XpHeader h;
   if (readXpHeader(c, layout, h) != XpStatus::Ok) return 0;
@@ -51,7 +52,7 @@ int countSteps(ByteSource& bytes, int layout, int limit) {
   XpPass pass;
   XpStep previous, step;
   int count = 0;
-  while (count <= limit) {
+  while (count < std::numeric_limits<int>::max()) {
     if (readXpStep(c, layout, h, pass, step, nullptr) != XpStatus::Ok) break;
     if (count > 0 && !areContinuous(previous, step)) break;
     previous = step;
@@ -190,34 +191,13 @@ int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locatio
 
 }  // namespace
 
-void checkXpLimits(int steps, int locations, int maxSteps, int maxLocations) {
-  // What follows the notice when the run ends: the progress line of a
-  // finished read, then the error.
-  const std::string ending =
-      "...Finished Extracting Data\n\n" +
-      (locations > kMaxSeries ? limitMessage("XP Interface", "time-series allowed.")
-                              : std::string("ERROR - Reading XP interface file."));
-  if (steps > maxSteps)
-    throw ConversionError::afterNotice(
-        std::string("ERROR 0130 - Exceeded number of allowable XP interface timesteps - contact ") +
-            supportEmail(),
-        ending);
-  if (locations > maxLocations)
-    throw ConversionError::afterNotice(
-        std::string("ERROR 0131 - Exceeded number of allowable XP interface nodes - contact ") +
-            supportEmail(),
-        ending);
-}
-
-XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store, int maxSteps,
-                             int maxLocations) {
+XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store) {
   XpExtraction result;
   const XpLayout found = detectXpLayout(bytes);
   if (found.layout == kXpNoLayout) return result;
 
-  const int count = countSteps(bytes, found.layout, maxSteps);
+  const int count = countSteps(bytes, found.layout);
   result.locations = found.locationCount;
-  checkXpLimits(count, result.locations, maxSteps, maxLocations);
   result.steps = count;
   if (result.locations == 0 || count == 0) return result;
   result.steps = readSteps(store, bytes, found.layout, found.locationCount, count);
@@ -228,13 +208,10 @@ void readXp(ByteSource& bytes, const ReaderContext& context, Swmm5Kind swmm5Kind
   if (isSwmm5Output(bytes)) return readSwmm5(bytes, context, swmm5Kind);
   context.console.line("...Reading XP Interface Hydrographs");
   SeriesStore& store = context.store;
-  const XpExtraction x = extractXpSeries(bytes, store, kMaxValues, kMaxSeries);
+  const XpExtraction x = extractXpSeries(bytes, store);
   // Nothing was extracted from a file that is no interface file.
-  if (x.steps < 1 && x.locations <= kMaxSeries)
-    throw ConversionError("ERROR - Reading XP interface file.");
+  if (x.steps < 1) throw ConversionError("ERROR - Reading XP interface file.");
   context.console.line("...Finished Extracting Data");
-  if (x.locations > kMaxSeries)
-    throw ConversionError(limitMessage("XP Interface", "time-series allowed."));
 
   FlowColumn& times = store.sharedTimes;
   if (store.seriesCount() == 0) return;  // a file without locations delivers nothing
@@ -247,7 +224,7 @@ void readXp(ByteSource& bytes, const ReaderContext& context, Swmm5Kind swmm5Kind
     s.valueCount = x.steps;
     s.firstTime = times.front();
     s.lastTime = times[static_cast<size_t>(x.steps - 1)];
-    recordPeaks(context, n, "XP Interface");
+    recordPeaks(context, n);
   }
 }
 

@@ -27,20 +27,14 @@ bool areContinuous(const XpStep& previous, const XpStep& next);
 /// single precision.
 float secondsSinceFirstDay(const XpStep& step, int32_t firstDayCode);
 
-/// Throws the errors of a file beyond the limits: more than `maxSteps`
-/// time steps, or more than `maxLocations` locations.
-void checkXpLimits(int steps, int locations, int maxSteps, int maxLocations);
-
 struct XpExtraction {
   int steps = 0;      // records read
   int locations = 0;  // location count of the file
 };
 
 /// Reads the file into the store: one series per location (name and
-/// flows), and the row times in hours in store.sharedTimes. Throws the
-/// limit errors when the file holds more than `maxSteps` continuous
-/// records or more than `maxLocations` locations.
-XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store, int maxSteps, int maxLocations);
+/// flows), and the row times in hours in store.sharedTimes.
+XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store);
 
 /// Reads an XP interface file as the run does: the series, their times in
 /// minutes and their peaks. SWMM 5 output is read too, whatever its name:

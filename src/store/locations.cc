@@ -12,11 +12,10 @@ int LocationTable::find(std::string_view name) const {
   return it == index_.end() ? 0 : it->second;
 }
 
-int LocationTable::findOrAdd(std::string_view name, int limit) {
+int LocationTable::findOrAdd(std::string_view name) {
   std::string key = normalizedWord(name);
   auto it = index_.find(key);
   if (it != index_.end()) return it->second;
-  if (count() >= limit) return 0;
   names_.emplace_back(rtrim(name.substr(0, std::min<size_t>(name.size(), 100))));
   const int k = count();
   index_.emplace(std::move(key), k);
@@ -92,9 +91,8 @@ void raisePeak(LocationTable& table, int k, float highest, const PeakColumn& col
 
 }  // namespace
 
-bool recordSeriesPeak(LocationTable& table, const Series& series, const PeakColumn& column) {
-  const int k = table.findOrAdd(series.name, kMaxLocations);
-  if (k == 0) return false;
+void recordSeriesPeak(LocationTable& table, const Series& series, const PeakColumn& column) {
+  const int k = table.findOrAdd(series.name);
   const int count = std::min<int>(series.valueCount, static_cast<int>(series.values.size()));
   if (std::vector<PeakEntry>* entries = table.keptEntries()) {
     // Only a value above every earlier one, and above minus infinity, can
@@ -106,7 +104,7 @@ bool recordSeriesPeak(LocationTable& table, const Series& series, const PeakColu
     }
     entries->push_back({series.name, highest, false});
     raisePeak(table, k, highest, column);
-    return true;
+    return;
   }
   const float peak = table.peak(k, column);
   const bool hasPeak = peak == peak;
@@ -118,29 +116,27 @@ bool recordSeriesPeak(LocationTable& table, const Series& series, const PeakColu
       found = true;
     }
   if (found) table.setPeak(k, column, best);
-  return true;
 }
 
-bool recordPeakEntry(LocationTable& table, const PeakEntry& entry, const PeakColumn& column) {
-  if (entry.stated) return recordStatedPeak(table, entry.name, entry.value, column);
-  const int k = table.findOrAdd(entry.name, kMaxLocations);
-  if (k == 0) return false;
+void recordPeakEntry(LocationTable& table, const PeakEntry& entry, const PeakColumn& column) {
+  if (entry.stated) {
+    recordStatedPeak(table, entry.name, entry.value, column);
+    return;
+  }
+  const int k = table.findOrAdd(entry.name);
   if (std::vector<PeakEntry>* entries = table.keptEntries()) entries->push_back(entry);
   raisePeak(table, k, entry.value, column);
-  return true;
 }
 
-bool recordStatedPeak(LocationTable& table, std::string_view name, float q,
+void recordStatedPeak(LocationTable& table, std::string_view name, float q,
                       const PeakColumn& column) {
-  const int k = table.findOrAdd(name, kMaxLocations);
-  if (k == 0) return false;
+  const int k = table.findOrAdd(name);
   if (std::vector<PeakEntry>* entries = table.keptEntries())
     entries->push_back({std::string(name), q, true});
   const bool hasPeak = table.peakFile(k, column) != 0;
   const float peak = table.peak(k, column);
   const bool wins = !hasPeak || (peak != peak ? q == q : q > peak);
   if (wins) table.setPeak(k, column, q);
-  return true;
 }
 
 }  // namespace quorvet

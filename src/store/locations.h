@@ -48,9 +48,8 @@ class LocationTable {
 
   /// Number of the location named `name`, or 0 when it is not in the table.
   int find(std::string_view name) const;
-  /// Number of `name`, adding it when new; 0 when adding it would exceed
-  /// `limit` entries.
-  int findOrAdd(std::string_view name, int limit);
+  /// Number of `name`, adding it when new.
+  int findOrAdd(std::string_view name);
 
   /// The peak of location k in group g and the file that reached it;
   /// kNoPeak and 0 when there is none.
@@ -94,16 +93,16 @@ class LocationTable {
 /// the highest of its values. Only a strictly greater value takes the place
 /// of a peak, so ties keep the earlier file; a value that is not a number
 /// never wins, and a peak that is not a number gives way to any value that
-/// is. False when the table is full.
-bool recordSeriesPeak(LocationTable& table, const Series& series, const PeakColumn& column);
+/// is.
+void recordSeriesPeak(LocationTable& table, const Series& series, const PeakColumn& column);
 
-/// Enters a peak kept by another table; false when the table is full.
-bool recordPeakEntry(LocationTable& table, const PeakEntry& entry, const PeakColumn& column);
+/// Enters a peak kept by another table.
+void recordPeakEntry(LocationTable& table, const PeakEntry& entry, const PeakColumn& column);
 
 /// Enters a peak that a file states itself (a peak summary) for location
 /// `name`: it takes the place when there is no peak yet, when it is greater,
-/// or when the peak is not a number and it is. False when the table is full.
-bool recordStatedPeak(LocationTable& table, std::string_view name, float q,
+/// or when the peak is not a number and it is.
+void recordStatedPeak(LocationTable& table, std::string_view name, float q,
                       const PeakColumn& column);
 
 }  // namespace quorvet

@@ -3,8 +3,8 @@
 // Series are numbered from 1 (n = 1..seriesCount()) and so are their values
 // (j = 1..valueCount). Columns grow on demand, out of memory the store owns:
 // each event starts with all of it free again, whatever the sizes of the
-// event before, and nothing is allocated or cleared in proportion to the
-// limits. A value slot beyond what a reader stored reads as 0.0.
+// event before. There is no limit on series or values: memory grows with
+// what is kept. A value slot beyond what a reader stored reads as 0.0.
 #pragma once
 
 #include <string>
@@ -14,11 +14,8 @@
 
 namespace quorvet {
 
-constexpr int kMaxSeries = 10000;     // series in the store
-constexpr int kMaxValues = 10000;     // values per series, rows of a block
-constexpr int kMaxLocations = 10000;  // entries of the location table
-constexpr int kMaxFiles = 1000;       // input files in one run
-constexpr size_t kNameLength = 100;   // characters of a series name
+constexpr int kMaxFiles = 1000;      // input files in one run
+constexpr size_t kNameLength = 100;  // characters of a series name
 
 /// The values of one series, or one column of times.
 using FlowColumn = std::vector<float, ColumnAllocator<float>>;

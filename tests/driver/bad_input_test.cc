@@ -79,8 +79,8 @@ std::vector<Kind> kinds() {
        {"Node_2", kNonAscii},
        {"2.000", "Inf  "},
        {"    1    3    7", "    1    3 999999999"},
-       "ERROR - The header at line 1 of Q.tot gives 999999999 time increments; 1 to 10000 are "
-       "allowed.",
+       "ERROR - The header at line 1 of Q.tot gives 999999999 time increments: more than the rest "
+       "of the file holds.",
        true,
        {"2.000", "*****"},
        "ERROR - Q.tot: Reading input file at line           3"},
@@ -92,8 +92,8 @@ std::vector<Kind> kinds() {
        {"Node_2", kNonAscii},
        {"1.500", "  NaN"},
        {"    1    3   12", "    1    3 999999999"},
-       "ERROR - The header of storm 1 at line 1 of Q.tot gives 999999999 time increments; 1 to "
-       "10000 are allowed.",
+       "ERROR - Storm 1 of Q.tot ends early: its header at line 1 announces 3 hydrographs of "
+       "999999999 values",
        true,
        {"1.500", "*****"},
        "ERROR - Q.tot: Reading input file at line           3"},
@@ -117,8 +117,7 @@ std::vector<Kind> kinds() {
        {"Mill_DS", "Mi\xe9l_DS"},
        {"15.920", "  -inf"},
        {"Values = 9", "Values = 2000000000"},
-       "ERROR - Too many values in M.q at line 2: 2000000000 per location, at most 10000 are "
-       "allowed.",
+       "of 2000000000 values: more than the rest of the file holds.",
        true,
        {"15.920", "******"},
        "ERROR - M.q: Reading input file at line           9"},
@@ -130,7 +129,7 @@ std::vector<Kind> kinds() {
        {"Gauge_A", "Gauge\xe9\xe9"},
        {},
        {"Locations = 2", "Locations = 2000000000"},
-       "ERROR - D.q: Exceeded maximum number of 10000 URBS time-series allowed.",
+       "gives 2000000000 locations of",
        true,
        {"7.310", "*****"},
        "ERROR - D.q: Reading input file at line           8"},
@@ -142,8 +141,7 @@ std::vector<Kind> kinds() {
        {"Pit1", "P\xe9t1"},
        {"3.15", " NaN"},
        {"QT      12   10", "QT      1299999"},
-       "ERROR - Too many values in time-series \"QT00012\" of P.dat at line 2: at most 10000 are "
-       "allowed.",
+       "ERROR - P.dat: Reading input file at line           8",
        true,
        {"3.15", "****"},
        "ERROR - A value at line 5 of P.dat is printed as stars"},
@@ -167,7 +165,7 @@ std::vector<Kind> kinds() {
        {"J2", "J\xe9"},
        {xpValue, xpNan},
        {std::string("BLOCK        ") + xpCount, std::string("BLOCK        ") + xpHuge},
-       "ERROR - S.int: Exceeded maximum number of 10000 XP Interface time-series allowed.",
+       "ERROR - S.int: Reading XP interface file.",
        false,
        {},
        ""},

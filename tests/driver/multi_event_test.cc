@@ -140,8 +140,8 @@ TEST(MultiEventRun, RefusesFaultyFilesBeforeWritingOutput) {
        "\nERROR - Storm 1 of Q100.tot ends early: its header at line 1 announces 2000000000 "
        "hydrographs of 10000 values, up to line 4002000000001, but the file ends at line 4.\n"},
       {"no time increments", "Q100.tot", raftsStorm(1, 0, 0), "a\n",
-       "\nERROR - The header of storm 1 at line 1 of Q100.tot gives 0 time increments; 1 to 10000 "
-       "are allowed.\n"},
+       "\nERROR - The header of storm 1 at line 1 of Q100.tot gives 0 time increments; at least 1 "
+       "is needed.\n"},
       // A slash ends a free-form list, so only a quoted name holds one.
       {"event name with a slash", "Q100.tot", two, "a\n'../b'\n",
        "\nERROR - The name \"../b\" of event 2 of Q100.tot contains a path separator; event names "

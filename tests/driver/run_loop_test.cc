@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "process_runner.h"
 #include "support/platform.h"
@@ -48,6 +49,54 @@ TEST(RunLoop, AFailedWriteEndsTheRunNamingTheFile) {
                        "Press Enter to Close\n"))
       << run.output;
 #endif
+}
+
+// A .ts1 of more than 10,000 rows and one of more than 10,000 columns,
+// written and read back: the counts of its second line, the rows, the
+// cells of the last row.
+TEST(RunLoop, Ts1TablesBeyondTenThousandRowsAndColumnsReadBack) {
+  struct Shape {
+    int columns, rows;
+  } const shapes[] = {{2, 20000}, {10001, 2}};
+  TempDir dir;
+  std::vector<std::string> args{"-b", "-rows"};
+  for (const Shape& shape : shapes) {
+    std::string text;
+    for (int n = 1; n <= shape.columns; ++n) {
+      text += "S" + std::to_string(n) + "\n";
+      for (int j = 1; j <= shape.rows; ++j) text += std::to_string(j % 1000) + "\n";
+    }
+    const std::string name = "T" + std::to_string(shape.columns) + ".txt";
+    dir.write(name, text);
+    args.push_back(name);
+  }
+  const auto run = runProgram(dir.path(), args, "", 120);
+  ASSERT_EQ(0, run.status) << run.console.substr(run.console.size() - 500);
+  for (const Shape& shape : shapes) {
+    std::ifstream table(dir.path() + "/T" + std::to_string(shape.columns) + ".txt.ts1");
+    std::string line, last;
+    std::getline(table, line);
+    std::getline(table, line);
+    int columns = 0, rows = 0;
+    char comma = 0;
+    std::istringstream(line) >> columns >> comma >> rows;
+    EXPECT_EQ(shape.columns, columns);
+    EXPECT_EQ(shape.rows, rows);
+    for (int k = 0; k < 3; ++k) std::getline(table, line);  // indexes and names
+    int dataRows = 0;
+    while (std::getline(table, line)) {
+      ++dataRows;
+      last = line;
+    }
+    EXPECT_EQ(shape.rows, dataRows);
+    const std::string cell = std::to_string(shape.rows % 1000) + ".000";
+    EXPECT_EQ(static_cast<size_t>(shape.columns), [&] {
+      size_t count = 0;
+      for (size_t at = last.find(cell); at != std::string::npos; at = last.find(cell, at + 1))
+        ++count;
+      return count;
+    }()) << last.substr(0, 80);
+  }
 }
 
 TEST(RunLoop, VanishedInputAsksForANameAndNeverHangs) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "harness.h"
 
 namespace quorvet::testing {
@@ -59,8 +61,6 @@ TEST(DurnaReader, HeaderAsTheLastLineEndsTheFile) {
 }
 
 TEST(DurnaReader, BadBlocksEndTheRun) {
-  std::string many;
-  for (int i = 0; i <= 10000; ++i) many += "QT    1    1\n       0.0\n       1.0\n";
   struct Case {
     std::string input, console;
   } cases[] = {
@@ -68,9 +68,9 @@ TEST(DurnaReader, BadBlocksEndTheRun) {
        "\nERROR - Time-series QT00012 of in.dat at line 1 has 0 values: at least 1 is needed.\n"},
       {"x\nHQ   12     \n x\n",
        "\nERROR - Time-series HQ00012 of in.dat at line 2 has 0 values: at least 1 is needed.\n"},
-      {"QT      1210001\n x\n",
-       "\nERROR - Too many values in time-series \"QT00012\" of in.dat at line 1: at most 10000 "
-       "are allowed.\n"},
+      {"QT      1210001\n 0.0\n",
+       "Extracting DURNA data for QT00012 [10001 values]\n"
+       "ERROR - Reading input file at line           3\n"},
       {"QT      12 x 3\n x\n", "ERROR - Reading input file at line           1\n"},
       {"QT   12a   3\n x\n", "ERROR - Reading input file at line           1\n"},
       {"QT   12    3\n       0.0       0.5       1.0\n",
@@ -79,8 +79,6 @@ TEST(DurnaReader, BadBlocksEndTheRun) {
       {"QT   12    3\n       0.0       0.5       1.0\n       1.0      1..5\n",
        "Extracting DURNA data for QT00012 [3 values]\n"
        "ERROR - Reading input file at line           3\n"},
-      {many,
-       "\nERROR - Too many time-series in in.dat at line 30001: at most 10000 are allowed.\n"},
   };
   for (const Case& c : cases) {
     DurnaRun r;
@@ -91,14 +89,22 @@ TEST(DurnaReader, BadBlocksEndTheRun) {
   }
 }
 
-TEST(DurnaReader, FullLocationTableEndsTheRun) {
+TEST(DurnaReader, MoreThanTenThousandSeriesOfMoreThanTenThousandValues) {
+  auto header = [](int number, int values) {
+    char text[20];
+    std::snprintf(text, sizeof text, "QT   %5d%5d\n", number, values);
+    return std::string(text);
+  };
+  std::string text;
+  for (int k = 1; k <= 10001; ++k) text += header(k, 1) + " 0.0\n 1.0\n";
+  text += header(20000, 20000);
+  const std::string zeros(80, ' ');
+  for (int line = 0; line < 2 * 2500; ++line) text += zeros.substr(0, 70) + "       0.0\n";
   DurnaRun r;
-  for (int k = 1; k <= 10000; ++k) r.run.locations.findOrAdd("QTL" + std::to_string(k), 10000);
-  EXPECT_EQ(-1, r.read("QT   L1       1\n 0.0\n 1.0\n"));  // a known location
-  EXPECT_EQ(1, r.read("QT   L1       1\n 0.0\n 1.0\nQT   NEW      1\n 0.0\n 1.0\n"));
-  EXPECT_TRUE(r.console().ends_with(
-      "\nERROR - Exceeded maximum number of 10000 DURNA FF time-series allowed.\n"
-      "\nPress Enter to Close\n"));
+  EXPECT_EQ(-1, r.read(text));
+  ASSERT_EQ(10002, r.run.store.seriesCount());
+  EXPECT_EQ(10002, r.run.locations.count());
+  EXPECT_EQ(20000, r.run.store.at(10002).valueCount);
 }
 
 }  // namespace

@@ -120,14 +120,14 @@ TEST_F(RaftsReaderTest, BadInputEndsTheRunAtTheFaultyLine) {
        header + nameLine("N") + values.substr(0, 61) + "       6.000       x.000\n", at(4)},
       {"trailing blank line", header + nameLine("N") + values + "\n", at(6)},
       {"no time increments", "    1    1    0      5.0000\n",
-       "ERROR - The header at line 1 of Q100.tot gives 0 time increments; 1 to 10000 are "
-       "allowed."},
-      {"more time increments than a series holds", "1 1 10001 5.0\n",
-       "ERROR - The header at line 1 of Q100.tot gives 10001 time increments; 1 to 10000 are "
-       "allowed."},
+       "ERROR - The header at line 1 of Q100.tot gives 0 time increments; at least 1 is needed."},
+      // Refused before a column is sized from it.
+      {"more time increments than the file holds", "1 1 2000000000 5.0\n" + nameLine("N"),
+       "ERROR - The header at line 1 of Q100.tot gives 2000000000 time increments: more than the "
+       "rest of the file holds."},
       {"negative time increments", "1 1 -2000000000 5.0\n",
-       "ERROR - The header at line 1 of Q100.tot gives -2000000000 time increments; 1 to 10000 "
-       "are allowed."},
+       "ERROR - The header at line 1 of Q100.tot gives -2000000000 time increments; at least 1 "
+       "is needed."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,14 +137,19 @@ TEST_F(RaftsReaderTest, BadInputEndsTheRunAtTheFaultyLine) {
   }
 }
 
-TEST_F(RaftsReaderTest, RefusesMoreThan10000Hydrographs) {
+TEST_F(RaftsReaderTest, ReadsMoreThan10000HydrographsOfMoreThan10000Values) {
   std::string text = "1 1 1 5.0\n";
   for (int i = 1; i <= 10001; ++i) text += nameLine("N" + std::to_string(i)) + "1.0\n";
-  EXPECT_EQ(1, read(text));
-  EXPECT_EQ(10000, run_.store.seriesCount());
-  EXPECT_NE(std::string::npos,
-            console().find("\nERROR - Exceeded maximum number of 10000 RAFTS time-series "
-                           "allowed.\n"));
+  EXPECT_EQ(-1, read(text));
+  EXPECT_EQ(10001, run_.store.seriesCount());
+
+  text = "1 1 20000 5.0\n" + nameLine("T");
+  for (int line = 0; line < 4000; ++line)
+    text += "       1.000       2.000       3.000       4.000       5.000\n";
+  EXPECT_EQ(-1, read(text));
+  ASSERT_EQ(1, run_.store.seriesCount());
+  EXPECT_EQ(20000, run_.store.at(1).valueCount);
+  EXPECT_FLOAT_EQ(5.0f, run_.store.at(1).value(20000));
 }
 
 TEST_F(RaftsReaderTest, MultiStormEventsEndAtTheirLastLine) {

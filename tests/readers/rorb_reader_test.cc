@@ -155,12 +155,19 @@ TEST(RorbReader, FileWithoutSummaryGivesNoSeries) {
   }
 }
 
+TEST(RorbReader, NoLimitOnFlowColumnsOrRows) {
+  std::string text = "Hydrograph summary\n  Inc  Time    Hyd001\n";
+  for (int i = 1; i <= 20000; ++i) text += std::to_string(i) + " 0.25 1\n";
+  text += "\n  Inc  Time    Hyd002\n    1  0.25";
+  for (int i = 0; i < 10001; ++i) text += " 1";
+  RorbRun r;
+  ASSERT_EQ(-1, r.read(text));
+  ASSERT_EQ(10002, r.run.store.seriesCount());
+  EXPECT_EQ(20000, r.series(1).valueCount);
+}
+
 TEST(RorbReader, BadTablesEndTheRun) {
   const std::string head = "Hydrograph summary\n  Inc  Time    Hyd001    Hyd002\n";
-  std::string wide = "Hydrograph summary\n  Inc  Time    Hyd001\n    1  0.25";
-  for (int i = 0; i < 10001; ++i) wide += " 1";
-  std::string tall = "Hydrograph summary\n  Inc  Time    Hyd001\n";
-  for (int i = 1; i <= 10001; ++i) tall += std::to_string(i) + " 0.25 1\n";
   struct Case {
     std::string input, console;
   } cases[] = {
@@ -175,11 +182,6 @@ TEST(RorbReader, BadTablesEndTheRun) {
       {head + "    1  0.25\n",
        "\nERROR - The hydrograph table of in.dat at line 3 has no flow columns: its first data "
        "line must hold a step number, a time and at least one flow.\n"},
-      {wide, "\nERROR - Exceeded maximum number of 10000 RORB time-series allowed.\n"},
-      {tall,
-       "...Reading RORB Hydrographs Hyd001 to Hyd001\n\n"
-       "ERROR - Too many values in time-series \"Hyd001\" of in.dat at line 10003: at most "
-       "10000 are allowed.\n"},
   };
   for (const Case& c : cases) {
     RorbRun r;

@@ -48,11 +48,18 @@ TEST(RowsReader, BlankNameTakesTheFileName) {
   EXPECT_EQ("in", r.series(1).name);
 }
 
+TEST(RowsReader, NoLimitOnValuesOrBlocks) {
+  std::string text = "W\n";
+  for (int i = 0; i < 20000; ++i) text += " 1";
+  text += "\n";
+  for (int i = 0; i < 10001; ++i) text += "x\n1\n";
+  RowsRun r;
+  ASSERT_EQ(-1, r.read(text));
+  ASSERT_EQ(10002, r.run.store.seriesCount());
+  EXPECT_EQ(20000, r.series(1).valueCount);
+}
+
 TEST(RowsReader, BadBlocksEndTheRun) {
-  std::string wide = "W\n";
-  for (int i = 0; i <= 10000; ++i) wide += " 1";
-  std::string many;
-  for (int i = 0; i <= 10000; ++i) many += "x\n1\n";
   struct Case {
     std::string input, console;
   } cases[] = {
@@ -62,12 +69,6 @@ TEST(RowsReader, BadBlocksEndTheRun) {
        "ERROR - Reading input file at line           4\n"},
       {"A\n1 2\n1 2e\n",
        "Extracting row data for A\nERROR - Reading input file at line           3\n"},
-      {wide,
-       "Extracting row data for W\n\n"
-       "ERROR - Too many values in time-series \"W\" of in.dat at line 2: at most 10000 are "
-       "allowed.\n"},
-      {many,
-       "\nERROR - Too many time-series in in.dat at line 20002: at most 10000 are allowed.\n"},
   };
   for (const Case& c : cases) {
     RowsRun r;

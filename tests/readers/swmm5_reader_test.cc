@@ -226,45 +226,20 @@ TEST(Swmm5Read, OnlyTheMagicAtTheStartOrAtBothEndsMakesAFileSwmm5) {
   EXPECT_EQ(2.0f, y.series(1).value(2));
 }
 
-TEST(Swmm5Read, LimitsOfXpInterfaceFilesBeforeAnyColumnIsMade) {
-  const std::string contact = std::string(" - contact ") + supportEmail() + "\n";
-  const std::string pause = "\nPress Enter to Continue\n";
-  const std::string close = "\nPress Enter to Close\n";
-
+TEST(Swmm5Read, NoLimitOnPeriodsOrObjects) {
   Swmm5TestFile f;
   f.nodes = {"ONLY"};
-  f.periods = 10000;
-  Swmm5Run full;
-  ASSERT_TRUE(full.read(swmm5File(f).bytes));
-  EXPECT_EQ(10000, full.series(1).valueCount);
-
-  f.periods = 10001;
-  Swmm5Run periods;
-  EXPECT_FALSE(periods.read(swmm5File(f).bytes));
-  EXPECT_EQ(0, periods.run.store.seriesCount());
-  EXPECT_TRUE(periods.said("ERROR 0130 - Exceeded number of allowable XP interface timesteps" +
-                           contact + pause + kDone + "\nERROR - Reading XP interface file.\n" +
-                           close));
+  f.periods = 20000;
+  Swmm5Run tall;
+  ASSERT_TRUE(tall.read(swmm5File(f).bytes));
+  EXPECT_EQ(20000, tall.series(1).valueCount);
 
   f.periods = 2;
-  f.nodes = numbered("N", 10000);
+  f.nodes = numbered("N", 10001);
   Swmm5Run wide;
   ASSERT_TRUE(wide.read(swmm5File(f).bytes));
-  EXPECT_EQ(10000, wide.run.store.seriesCount());
-  EXPECT_EQ("N10000", wide.series(10000).name);
-
-  // One node too many; its links alone are within the limits.
-  f.nodes.push_back("N10001");
-  f.links = {"C1"};
-  const std::string tooWide = swmm5File(f).bytes;
-  Swmm5Run nodes;
-  EXPECT_FALSE(nodes.read(tooWide));
-  EXPECT_EQ(0, nodes.run.store.seriesCount());
-  EXPECT_TRUE(nodes.said(
-      "ERROR 0131 - Exceeded number of allowable XP interface nodes" + contact + pause + kDone +
-      "\nERROR - Exceeded maximum number of 10000 XP Interface time-series allowed.\n" + close));
-  Swmm5Run links(Swmm5Kind::Link);
-  EXPECT_TRUE(links.read(tooWide));
+  EXPECT_EQ(10001, wide.run.store.seriesCount());
+  EXPECT_EQ("N10001", wide.series(10001).name);
 }
 
 TEST(Swmm5Read, NoObjectsOfTheKindAskedForIsAWarning) {

@@ -65,6 +65,20 @@ TEST(UrbsReader, ReadsColumnsSharingTheRowTimes) {
   EXPECT_FLOAT_EQ(8.0f, r.peak("Gauge_A"));
 }
 
+// A continuous run: 208 days of 15-minute values.
+TEST(UrbsReader, ReadsTwentyThousandValuesPerLocation) {
+  std::string text = std::string("DATA PARAMETERS : Locations = 5 Values = 20000\n") + kRule +
+                     "          A B C D E\n";
+  for (int j = 0; j < 20000; ++j)
+    text += std::to_string(j * 0.25) + " 1 2 3 4 " + std::to_string(j) + "\n";
+  UrbsRun r;
+  ASSERT_EQ(-1, r.read(text));
+  ASSERT_EQ(5, r.run.store.seriesCount());
+  EXPECT_EQ(20000, r.series(5).valueCount);
+  EXPECT_FLOAT_EQ(19999.0f, r.series(5).value(20000));
+  EXPECT_FLOAT_EQ(19999 * 15.0f, r.series(5).lastTime);
+}
+
 TEST(UrbsReader, TypesBeyondTheCountMakeRecordedSeries) {
   UrbsRun r;
   ASSERT_EQ(-1, r.read(std::string("DATA PARAMETERS : Locations = 3   Values = 1\n") + kRule +
@@ -180,13 +194,13 @@ TEST(UrbsReader, BadFilesEndTheRun) {
        "ERROR - Reading number of locations and/or values from URBS .q file.\n"},
       {"DATA PARAMETERS : Values = 2\n",
        "ERROR - Could not read number of locations and/or values from URBS .q file.\n"},
-      {"DATA PARAMETERS : Locations = 10001 Values = 2\n",
-       "\nNumber of Hydrographs: 10001\nNumber of Values:      2\n"
-       "\nERROR - Exceeded maximum number of 10000 URBS time-series allowed.\n"},
-      {"x\nDATA PARAMETERS : Locations = 2 Values = 10001\n",
-       "\nNumber of Hydrographs: 2\nNumber of Values:      10001\n"
-       "\nERROR - Too many values in in.dat at line 2: 10001 per location, at most 10000 are "
-       "allowed.\n"},
+      // Counts the rest of the file cannot hold are refused before anything
+      // is sized from them.
+      {"x\nDATA PARAMETERS : Locations = 2 Values = 2000000000\n" + std::string(kRule) +
+           "          A  B\n 0.0 1 2\n",
+       "\nNumber of Hydrographs: 2\nNumber of Values:      2000000000\n"
+       "\nERROR - The header at line 2 of in.dat gives 2 locations of 2000000000 values: more than "
+       "the rest of the file holds.\n"},
       {"DATA PARAMETERS : Locations = 2 Values = 2\n A B\n",
        counts + "\nERROR - Could not find \"---------------\" line above hydrograph locations\n"},
       {head + " Time\n (hours)\n",

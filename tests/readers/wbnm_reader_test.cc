@@ -84,30 +84,16 @@ TEST(WbnmReader, LargeStormsReadInHalvesAsInOne) {
   }
 }
 
-TEST(WbnmReader, ValuesLimitIsTenThousand) {
-  WbnmRead ok("#####START_STORM#1\n" + block("A", 10000));
-  EXPECT_EQ(-1, ok.status);
-  EXPECT_EQ(10000, ok.run.store.at(1).valueCount);
+TEST(WbnmReader, NoLimitOnSeriesOrValues) {
+  WbnmRead tall("#####START_STORM#1\n" + block("A", 20000), true);
+  EXPECT_EQ(-1, tall.status);
+  EXPECT_EQ(20001, tall.run.store.at(1).valueCount);  // with the zero flow of -s0
 
-  WbnmRead over("#####START_STORM#1\n" + block("A", 10001));
-  EXPECT_EQ(1, over.status);
-  EXPECT_TRUE(
-      over.said("\nERROR - Exceeded maximum number of 10000 points in a WBNM time-series.\n"));
-}
-
-TEST(WbnmReader, SeriesLimitIsTenThousand) {
   std::string text = "#####START_STORM#1\n";
   for (int i = 0; i < 10001; ++i) text += block("S" + std::to_string(i), 2);
-  WbnmRead over(text);
-  EXPECT_EQ(1, over.status);
-  EXPECT_EQ(10000, over.run.store.seriesCount());
-  EXPECT_TRUE(over.said("\nERROR - Exceeded maximum number of 10000 WBNM time-series allowed.\n"));
-}
-
-TEST(WbnmReader, ZeroFlowMayNotPassTheValueLimit) {
-  WbnmRead full("#####START_STORM#1\n" + block("A", 10000), true);
-  EXPECT_EQ(1, full.status);
-  EXPECT_TRUE(full.said("ERROR - Adding zero flow to the hydrographs of"));
+  WbnmRead wide(text);
+  EXPECT_EQ(-1, wide.status);
+  EXPECT_EQ(10001, wide.run.store.seriesCount());
 }
 
 TEST(WbnmReader, LongNamesAreCutAndStormOneIsNotStormTen) {

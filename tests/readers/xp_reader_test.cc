@@ -227,86 +227,31 @@ TEST(XpReader, ContinuityCutsAtTenMillionSeconds) {
   EXPECT_EQ(1, x.run.store.at(1).valueCount);
 }
 
-TEST(XpReader, LimitErrorsNoticeThenEndTheRead) {
-  XpTestFile f = twoNodes();
-  for (int k = 0; k < 4; ++k) f.steps.push_back(step(2011001, 60.0 * k, {1, 2}));
-  const std::string bytes = testing::xpFile(f);
-  const std::string contact = std::string(" - contact ") + supportEmail();
-
-  MemoryBytes source(bytes);
-  SeriesStore store;
-  const XpExtraction r = extractXpSeries(source, store, 4, 2);
-  EXPECT_EQ(4, r.steps);
-  EXPECT_EQ(2, r.locations);
-
-  struct Case {
-    int maxSteps, maxLocations;
-    std::string notice;
-  } cases[] = {
-      {3, 2, "ERROR 0130 - Exceeded number of allowable XP interface timesteps" + contact},
-      {4, 1, "ERROR 0131 - Exceeded number of allowable XP interface nodes" + contact},
-  };
-  for (const Case& c : cases) {
-    SeriesStore empty;
-    try {
-      extractXpSeries(source, empty, c.maxSteps, c.maxLocations);
-      ADD_FAILURE() << "no error for " << c.notice;
-    } catch (const ConversionError& error) {
-      EXPECT_EQ(c.notice, error.notice());
-      EXPECT_EQ(0, empty.seriesCount());
-    }
-  }
-}
-
-TEST(XpReader, DriverLimitsAtTenThousand) {
+TEST(XpReader, NoLimitOnStepsOrLocations) {
   XpBytes file;
-  const std::string contact = std::string(" - contact ") + supportEmail() + "\n";
-  const std::string pause = "\nPress Enter to Continue\n";
-  const std::string close = "\nPress Enter to Close\n";
-
   XpTestFile f;
   f.layout = 2;
   f.names = {"ONLY"};
-  for (int k = 0; k < 10000; ++k) f.steps.push_back(step(2011001, 60.0 * k, {k * 0.5}));
+  for (int k = 0; k < 20000; ++k) f.steps.push_back(step(2011001, 60.0 * k, {k * 0.5}));
   file.write(testing::xpFile(f));
-  XpRun full;
-  ASSERT_TRUE(full.read(file.bytes));
-  EXPECT_EQ(10000, full.run.store.at(1).valueCount);
-  EXPECT_EQ(4999.5f, full.run.store.at(1).values.back());
-
-  f.steps.push_back(step(2011001, 600000, {1}));
-  file.write(testing::xpFile(f));
-  XpRun steps;
-  EXPECT_FALSE(steps.read(file.bytes));
-  EXPECT_EQ(std::string(kRead) +
-                "ERROR 0130 - Exceeded number of allowable XP interface timesteps" + contact +
-                pause + kDone + "\nERROR - Reading XP interface file.\n" + close,
-            steps.console());
+  XpRun tall;
+  ASSERT_TRUE(tall.read(file.bytes));
+  EXPECT_EQ(20000, tall.run.store.at(1).valueCount);
+  EXPECT_EQ(9999.5f, tall.run.store.at(1).values.back());
 
   f.steps = {step(2011001, 0, {}), step(2011001, 60, {})};
   f.names.clear();
-  for (int i = 1; i <= 10000; ++i) {
+  for (int i = 1; i <= 10001; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "N%d", i);
     f.names.push_back(name);
   }
-  for (XpTestStep& s : f.steps) s.flows.assign(10000, 1.0);
+  for (XpTestStep& s : f.steps) s.flows.assign(10001, 1.0);
   file.write(testing::xpFile(f));
   XpRun wide;
   ASSERT_TRUE(wide.read(file.bytes));
-  EXPECT_EQ(10000, wide.run.store.seriesCount());
-  EXPECT_EQ("N10000", wide.run.store.at(10000).name);
-
-  f.names.push_back("N10001");
-  for (XpTestStep& s : f.steps) s.flows.push_back(2.0);
-  file.write(testing::xpFile(f));
-  XpRun nodes;
-  EXPECT_FALSE(nodes.read(file.bytes));
-  EXPECT_EQ(std::string(kRead) + "ERROR 0131 - Exceeded number of allowable XP interface nodes" +
-                contact + pause + kDone +
-                "\nERROR - Exceeded maximum number of 10000 XP Interface time-series allowed.\n" +
-                close,
-            nodes.console());
+  EXPECT_EQ(10001, wide.run.store.seriesCount());
+  EXPECT_EQ("N10001", wide.run.store.at(10001).name);
 }
 
 TEST(XpReader, NoUsableStepIsAReadError) {

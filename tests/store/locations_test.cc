@@ -22,14 +22,14 @@ struct Entered {
 void enter(LocationTable& table, const std::vector<Entered>& file, const PeakColumn& column) {
   for (const Entered& e : file) {
     if (e.stated) {
-      ASSERT_TRUE(recordStatedPeak(table, e.name, e.values.front(), column));
+      recordStatedPeak(table, e.name, e.values.front(), column);
       continue;
     }
     Series s;
     s.name = e.name;
     s.values.assign(e.values.begin(), e.values.end());
     s.valueCount = static_cast<int>(e.values.size());
-    ASSERT_TRUE(recordSeriesPeak(table, s, column));
+    recordSeriesPeak(table, s, column);
   }
 }
 
@@ -69,7 +69,7 @@ TEST(LocationTable, KeptEntriesGiveTheSameTableAsEnteringDirectly) {
   std::vector<PeakEntry> kept;
   own.keepEntries(&kept);
   enter(own, second, two);
-  for (const PeakEntry& entry : kept) ASSERT_TRUE(recordPeakEntry(run, entry, two));
+  for (const PeakEntry& entry : kept) recordPeakEntry(run, entry, two);
 
   ASSERT_EQ(direct.count(), run.count());
   for (int k = 1; k <= direct.count(); ++k) {
@@ -79,14 +79,6 @@ TEST(LocationTable, KeptEntriesGiveTheSameTableAsEnteringDirectly) {
   }
   EXPECT_EQ(1, run.groupPeakFile(run.find("A"), 1));  // the tie
   EXPECT_EQ(6.0f, run.groupPeak(run.find("B"), 1));
-}
-
-TEST(LocationTable, KeptEntryRefusedWhenTheTableIsFull) {
-  LocationTable full;
-  for (int k = 0; k < kMaxLocations; ++k)
-    ASSERT_NE(0, full.findOrAdd("L" + std::to_string(k), kMaxLocations));
-  EXPECT_FALSE(recordPeakEntry(full, {"new", 1, false}, PeakColumn{}));
-  EXPECT_TRUE(recordPeakEntry(full, {"L7", 1, false}, PeakColumn{}));
 }
 
 }  // namespace
