@@ -219,8 +219,9 @@ File createForWriting(const std::string& path);
 
 /// Creates a new file for writing whose name is `nameTemplate` with its
 /// last six characters ("XXXXXX") replaced so that the name is new; the name
-/// is left in `nameTemplate`. The file gets the permissions of `model` when
-/// that exists, else those of any new file (POSIX; Windows has none to give).
+/// is left in `nameTemplate`. The file gets the permission bits (0777) of
+/// `model` within the umask when that is a file (not a link), else those of
+/// any new file (POSIX; Windows has none to give).
 File createNewBeside(std::string& nameTemplate, const std::string& model);
 
 /// 0 when `path` may be written, else errno (EACCES for a read-only file).
@@ -230,6 +231,10 @@ int checkWritable(const std::string& path);
 /// `path` is not a symbolic link (always on Windows, where users rarely may
 /// make them).
 std::string symbolicLinkTarget(const std::string& path);
+
+/// True when `path` is the null device (/dev/null, NUL), which takes any
+/// output and keeps nothing.
+bool isNullDevice(const std::string& path);
 
 /// Calls `cleanUp` when the user or the system interrupts the run (Ctrl-C,
 /// a closed console window, SIGTERM...), then lets the interruption end the

@@ -183,16 +183,26 @@ File createNewBeside(std::string& nameTemplate, const std::string& model) {
     file.error_ = errno;
     return file;
   }
+  // Read once: umask() both reads and sets it, which threads making files
+  // at once must not race on.
+  static const mode_t mask = [] {
+    const mode_t m = umask(0);
+    umask(m);
+    return m;
+  }();
+  // Only the permission bits of a file replaced, within the umask: never
+  // setuid, setgid or sticky, nor a link's bits.
   struct stat st;
-  if (stat(model.c_str(), &st) == 0) {
-    fchmod(fd, st.st_mode & 07777);
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-  }
+  const bool replaced = lstat(model.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  fchmod(fd, (replaced ? st.st_mode : 0666) & 0777 & ~mask);
   file.native_ = fd;
   return file;
+}
+
+bool isNullDevice(const std::string& path) {
+  struct stat st, null;
+  return stat(path.c_str(), &st) == 0 && stat("/dev/null", &null) == 0 && S_ISCHR(st.st_mode) &&
+         st.st_rdev == null.st_rdev;
 }
 
 LargeBuffer::LargeBuffer(size_t size) : size_(size) {

@@ -347,6 +347,13 @@ int checkWritable(const std::string& path) {
 
 std::string symbolicLinkTarget(const std::string&) { return ""; }
 
+bool isNullDevice(const std::string& path) {
+  std::string name = lastName(path);
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return name == "NUL";
+}
+
 namespace {
 void (*interruptionCleanUp)() = nullptr;
 

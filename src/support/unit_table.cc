@@ -21,19 +21,6 @@ std::string notOverwritten(const std::string& name) {
   return "  " + name + " is an input file of this run; it is not overwritten.";
 }
 
-// The file an output replaces: links are followed, also to a file not yet
-// written, so that a link stays and the file it names gets the content.
-std::string outputTarget(const std::string& name) {
-  std::string path = name;
-  for (int hop = 0; hop < 40; ++hop) {
-    const std::string link = platform::symbolicLinkTarget(path);
-    if (link.empty()) break;
-    const bool here = link.front() == '/' || path.find('/') == std::string::npos;
-    path = here ? link : folderOf(path) + "/" + link;
-  }
-  return path;
-}
-
 }  // namespace
 
 UnitTable::UnitTable(Console& console, int base) : console_(console), slots_(kSlots) {
@@ -103,7 +90,7 @@ UnitTable::Slot* UnitTable::holder(const std::string& name) {
     for (Slot& s : slots_)
       if (s.open && (s.in || s.out) && s.target.name.empty() && s.identity == file) return &s;
   // An output written beside its target holds the target's name.
-  const FilePlace target = placeOf(outputTarget(name));
+  const FilePlace target = placeOf(name);
   for (Slot& s : slots_)
     if (s.open && s.out && samePlace(s.target, target)) return &s;
   return nullptr;
@@ -206,11 +193,20 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
     }
 
     for (;;) {
-      const platform::PathKind now = platform::pathInfo(name).kind;
+      // A link at the output's name is replaced itself: following it could
+      // write anywhere, out of the folder too.
+      const std::string link = platform::symbolicLinkTarget(name);
+      const platform::PathKind now =
+          link.empty() ? platform::pathInfo(name).kind : platform::PathKind::File;
       const bool exists = now != platform::PathKind::Missing;
       int error = 0;
+      if (now == platform::PathKind::Other && !platform::isNullDevice(name)) {
+        // Opening a pipe would wait for a reader; a device is no table.
+        console_.newline();
+        fail("ERROR - " + name + " is a pipe, socket or device, not a file: it is not replaced.");
+      }
       if (exists && now != platform::PathKind::File) {
-        // A device is written directly; a folder fails to open.
+        // The null device is written directly; a folder fails to open.
         platform::File made = platform::createForWriting(name);
         if (made.isOpen()) {
           slot.identity = made.identity();
@@ -222,16 +218,18 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
         }
         error = made.error();
       } else {
-        const std::string target = outputTarget(name);
         // A file that may not be written is not replaced either.
-        if (exists) error = platform::checkWritable(target);
+        if (exists && link.empty()) error = platform::checkWritable(name);
         if (error == 0) {
-          if (std::unique_ptr<OutputFile> out = createOutputBeside(name, target, error)) {
+          if (std::unique_ptr<OutputFile> out = createOutputBeside(name, name, error)) {
             slot.out = std::move(out);
             closeInput(slot);
             slot.identity = {};
-            slot.target = placeOf(target);
+            slot.target = placeOf(name);
             console_.line("OK.  File Unit:" + formatInt(slot.unit, 4));
+            if (!link.empty())
+              console_.line("   " + name + " is a link to " + link +
+                            ": the output replaces the link, and " + link + " is left as it is.");
             return;
           }
         }

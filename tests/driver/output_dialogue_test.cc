@@ -53,34 +53,81 @@ void link(const TempDir& dir, const std::string& target, const std::string& name
 #endif
 }
 
-struct FullDiskCase {
+struct LinkCase {
   std::vector<std::string> args;
-  std::string input;  // file name; WBNM example content
-  std::string full;   // the output that lands on /dev/full
+  std::string input;   // file name; WBNM example content
+  std::string output;  // the output whose name is a link
+  std::string target;  // where the link points, out of the folder
 };
 
-TEST(OutputFailure, EveryWriterAndSummaryReportsAFullDisk) {
-  if (kWindows) GTEST_SKIP() << "Windows has no /dev/full to make a write fail";
-  const std::vector<FullDiskCase> cases = {
-      {{"-b", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta_loc.ts1"},
-      {{"-b", "-csv", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta.out_tot.csv"},
-      {{"-b", "-csv", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta.out_loc.csv"},
-      {{"-b", "-rows", "-ts2", "G.txt"}, "G.txt", "G.txt.ts2"},
-      {{"-b", "-rows", "G.txt"}, "G.txt", "G.txt.ts1"},
-      {{"-b", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta_peak_Q.csv"},
-      {{"-b", "Q*.out"}, "Q_Meta.out", "Q_peak_Q_.out.csv"},
-      {{"-b", "-mw", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta_peak_Q.out.csv"},
+// A link at an output's name is replaced by the output itself: what it
+// names, out of the folder or not yet there, is never written.
+TEST(OutputLink, EveryWriterAndSummaryReplacesTheLinkNotWhatItNames) {
+  if (kWindows) GTEST_SKIP() << "needs symbolic links, which Windows users rarely may make";
+  const std::vector<LinkCase> cases = {
+      {{"-b", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta_loc.ts1", "../kept/keep.txt"},
+      {{"-b", "-csv", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta.out_tot.csv", "../kept/keep.txt"},
+      {{"-b", "-rows", "-ts2", "G.txt"}, "G.txt", "G.txt.ts2", "../kept/keep.txt"},
+      {{"-b", "-rows", "G.txt"}, "G.txt", "G.txt.ts1", "../kept/new.txt"},
+      {{"-b", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta_peak_Q.csv", "../kept/keep.txt"},
+      {{"-b", "Q*.out"}, "Q_Meta.out", "Q_peak_Q_.out.csv", "../kept/new.txt"},
+      {{"-b", "-mw", "Q_Meta.out"}, "Q_Meta.out", "Q_Meta_peak_Q.out.csv", "/dev/full"},
   };
-  for (const FullDiskCase& c : cases) {
+  for (const LinkCase& c : cases) {
     TempDir dir;
-    dir.write(c.input, c.input == "G.txt" ? kRows : kWbnm);
-    link(dir, "/dev/full", c.full);
-    const auto run = runProgram(dir.path(), c.args);
-    EXPECT_EQ(1, run.status) << c.full;
-    EXPECT_TRUE(endsWith(run.console, "\nERROR - Could not write output file " + c.full +
-                                          ": No space left on device\n\nPress Enter to Close\n"))
+    dir.write("kept/keep.txt", "not an output\n");
+    dir.write("work/" + c.input, c.input == "G.txt" ? kRows : kWbnm);
+    link(dir, c.target, "work/" + c.output);
+    const auto run = runProgram(dir.path() + "/work", c.args, "", 20);
+    EXPECT_EQ(0, run.status) << c.output << "\n" << run.console;
+    EXPECT_TRUE(has(run.console, "   " + c.output + " is a link to " + c.target +
+                                     ": the output replaces the link, and " + c.target +
+                                     " is left as it is.\n"))
         << run.console;
+    EXPECT_TRUE(platform::symbolicLinkTarget(dir.path() + "/work/" + c.output).empty());
+    EXPECT_FALSE(dir.read("work/" + c.output).empty()) << c.output;
+    EXPECT_EQ("not an output\n", dir.read("kept/keep.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/kept/new.txt"));
   }
+}
+
+TEST(OutputLink, APipeAtAnOutputNameIsRefusedAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no named pipes in folders";
+#else
+  TempDir dir;
+  dir.write("Q_Meta.out", kWbnm);
+  ASSERT_EQ(0, mkfifo((dir.path() + "/Q_Meta_loc.ts1").c_str(), 0644));
+  const auto run = runProgram(dir.path(), {"-b", "Q_Meta.out"}, "", 20);
+  EXPECT_EQ(1, run.status) << run.console;  // not -1: a run that hangs is killed
+  EXPECT_TRUE(has(run.console,
+                  "ERROR - Q_Meta_loc.ts1 is a pipe, socket or device, not a file: it is not "
+                  "replaced.\n"))
+      << run.console;
+  EXPECT_TRUE(dir.read("Q_Meta_tot.ts1").empty());
+#endif
+}
+
+// A replaced output keeps only its permission bits, within the umask: a
+// setuid or setgid file left in the folder does not make a new one.
+TEST(OutputLink, AReplacedOutputKeepsNoSpecialPermissionBits) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files have no permission bits";
+#else
+  TempDir dir;
+  dir.write("Q_Meta.out", kWbnm);
+  dir.write("Q_Meta_tot.ts1", "an earlier table\n");
+  ASSERT_EQ(0, chmod((dir.path() + "/Q_Meta_tot.ts1").c_str(), 06777));
+  const mode_t before = umask(027);
+  const auto run = runProgram(dir.path(), {"-b", "Q_Meta.out"}, "", 20);
+  umask(before);
+  ASSERT_EQ(0, run.status) << run.console;
+  struct stat replaced, made;
+  ASSERT_EQ(0, stat((dir.path() + "/Q_Meta_tot.ts1").c_str(), &replaced));
+  ASSERT_EQ(0, stat((dir.path() + "/Q_Meta_loc.ts1").c_str(), &made));
+  EXPECT_EQ(0750u, replaced.st_mode & 07777);
+  EXPECT_EQ(0640u, made.st_mode & 07777);
+#endif
 }
 
 TEST(OutputFailure, AnInputThatNeverEndsIsRefused) {
@@ -268,32 +315,17 @@ TEST(OutputDialogue, BinaryInputReadAfterTheOutputsOpenIsProtectedToo) {
   EXPECT_FALSE(dir.read("out.ts1").empty());
 }
 
-TEST(OutputDialogue, TwoOutputsOnOneFile) {
-  // Q_Meta_loc.ts1 leads to Q_Meta_tot.ts1, which this run already holds.
+TEST(OutputDialogue, ALinkFromOneOutputToAnotherGivesTwoFiles) {
+  // Q_Meta_loc.ts1 leads to Q_Meta_tot.ts1: the link is replaced, so the
+  // two tables never share a file (nor ask which one to close).
   if (kWindows) GTEST_SKIP() << "a link to a file not yet made needs a symbolic link";
-  {
-    TempDir dir;
-    dir.write("Q_Meta.out", kWbnm);
-    link(dir, "Q_Meta_tot.ts1", "Q_Meta_loc.ts1");
-    const auto run = runProgram(dir.path(), {"-b", "Q_Meta.out"}, "Y\n", 20);
-    EXPECT_EQ(1, run.status);
-    EXPECT_TRUE(has(run.console, "Q_Meta_loc.ts1 is already open, close it? OK.  File Unit:1003"))
-        << run.console;
-    // The closed unit cannot take the total hydrographs: say so, never mix.
-    EXPECT_TRUE(has(run.console,
-                    "ERROR - Could not write output file Q_Meta_tot.ts1: it was closed to be "
-                    "opened again under another name\n"))
-        << run.console;
-  }
-  {
-    TempDir dir;
-    dir.write("Q_Meta.out", kWbnm);
-    link(dir, "Q_Meta_tot.ts1", "Q_Meta_loc.ts1");
-    const auto run = runProgram(dir.path(), {"-b", "Q_Meta.out"}, "n\nlocal.ts1\n", 20);
-    EXPECT_EQ(0, run.status) << run.console;
-    EXPECT_TRUE(has(dir.read("Q_Meta_tot.ts1"), "! File created from: Q_Meta.out"));
-    EXPECT_TRUE(has(dir.read("local.ts1"), "! File created from: Q_Meta.out"));
-  }
+  TempDir dir;
+  dir.write("Q_Meta.out", kWbnm);
+  link(dir, "Q_Meta_tot.ts1", "Q_Meta_loc.ts1");
+  const auto run = runProgram(dir.path(), {"-b", "Q_Meta.out"}, "", 20);
+  EXPECT_EQ(0, run.status) << run.console;
+  EXPECT_TRUE(has(dir.read("Q_Meta_tot.ts1"), "! File created from: Q_Meta.out using"));
+  EXPECT_TRUE(has(dir.read("Q_Meta_loc.ts1"), "! File created from: Q_Meta.out\n"));
 }
 
 }  // namespace

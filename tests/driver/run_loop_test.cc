@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "process_runner.h"
 #include "support/platform.h"
 #include "test_support.h"
 
@@ -30,19 +31,22 @@ bool endsWith(const std::string& text, const std::string& tail) {
 
 constexpr bool kWindows = platform::kHostOs == platform::Os::Windows;
 
-TEST(RunLoop, FullDiskEndsTheRunNamingTheFile) {
+TEST(RunLoop, AFailedWriteEndsTheRunNamingTheFile) {
 #ifdef _WIN32
-  GTEST_SKIP() << "Windows has no /dev/full to make a write fail";
+  GTEST_SKIP() << "needs a limit on file sizes (ulimit -f)";
 #else
+  // No file may grow: every write fails, as on a full disk.
   TempDir dir;
   dir.write("Q_Meta.out", kTinyWbnm);
-  ASSERT_EQ(0, symlink("/dev/full", (dir.path() + "/Q_Meta_tot.ts1").c_str()));
-  const auto run = runProgram(dir.path(), {"-b", "Q_Meta.out"});
+  const auto run = testing::runProcess("/bin/sh",
+                                       {"sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"",
+                                        QUORVET_BINARY, "-b", "Q_Meta.out"},
+                                       dir.path(), "", std::chrono::seconds(20));
   EXPECT_EQ(1, run.status);
-  EXPECT_TRUE(endsWith(run.console,
-                       "\nERROR - Could not write output file Q_Meta_tot.ts1: No space left on "
-                       "device\n\nPress Enter to Close\n"))
-      << run.console;
+  EXPECT_TRUE(endsWith(run.output,
+                       "\nERROR - Could not write output file Q_Meta_tot.ts1: File too large\n\n"
+                       "Press Enter to Close\n"))
+      << run.output;
 #endif
 }
 

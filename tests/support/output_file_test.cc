@@ -43,19 +43,20 @@ TEST_F(OutputFileTest, LargeOutputsArriveWhole) {
   }
 }
 
+// /dev/full, opened directly: a run refuses a device as an output.
+OutputFile fullDisk() { return OutputFile("/dev/full", platform::createForWriting("/dev/full")); }
+
 TEST_F(OutputFileTest, FullDiskEndsTheRunNamingTheFile) {
   // A last block written on closing, and blocks handed to the writer
   // thread before it: the failure is reported either way.
   for (const int rows : {1, 200000}) {
-    FakeConsole fake;
-    UnitTable units(fake.console);
-    int unit = units.openOutput("/dev/full");
+    OutputFile out = fullDisk();
     try {
       for (int row = 0; row < rows; ++row) {
-        units.output(unit).line("anything");
-        units.output(unit).flushIfFull();
+        out.line("anything");
+        out.flushIfFull();
       }
-      units.close(unit);
+      out.close();
       FAIL() << "no failure reported";
     } catch (const ConversionError& error) {
       EXPECT_EQ(std::string("ERROR - Could not write output file /dev/full: ") + strerror(ENOSPC),
@@ -129,14 +130,12 @@ TEST_F(OutputFileTest, FailuresWhileWritingRowsReachTheCaller) {
   }
 
 #ifndef _WIN32
-  FakeConsole fake;
-  UnitTable units(fake.console);
-  int unit = units.openOutput("/dev/full");
+  OutputFile out = fullDisk();
   try {
-    units.output(unit).writeRows(kRows, kLength, [&](size_t from, size_t to, std::string& text) {
+    out.writeRows(kRows, kLength, [&](size_t from, size_t to, std::string& text) {
       makeRows(kLength, from, to, text);
     });
-    units.close(unit);
+    out.close();
     FAIL() << "no failure reported";
   } catch (const ConversionError& error) {
     EXPECT_EQ(std::string("ERROR - Could not write output file /dev/full: ") + strerror(ENOSPC),
