@@ -3,6 +3,7 @@
 #include "driver/input_kinds.h"
 #include "support/conversion_error.h"
 #include "support/file_names.h"
+#include "support/file_place.h"
 #include "support/text.h"
 
 namespace quorvet {
@@ -23,6 +24,12 @@ const char* minutes(const Run& run, size_t e) {
 }
 
 }  // namespace
+
+bool isOwnOutputName(const std::string& name) {
+  const std::string extension = fileExtension(name);
+  return extension == ".ts1" || extension == ".ts2" || extension == ".csv" ||
+         sameFileName(name, kReportName);
+}
 
 OutputNames chooseOutputNames(const Run& run, const std::string& base) {
   const Options& opt = run.options;

@@ -10,6 +10,15 @@
 
 namespace quorvet {
 
+/// The report of -report.
+inline constexpr const char* kReportName = "quorvet_report.html";
+
+/// True when `name` is a name this program gives its outputs: a table or a
+/// summary (.ts1, .ts2, .csv, which no input kind reads) or the report. A
+/// pattern leaves such files out, so that a second run in a folder never
+/// reads the first one's outputs.
+bool isOwnOutputName(const std::string& name);
+
 /// The tables of every event of one input.
 struct OutputNames {
   std::vector<std::string> main;

@@ -28,8 +28,6 @@ namespace quorvet {
 
 namespace {
 
-constexpr const char* kReportName = "quorvet_report.html";
-
 bool eventFileExists(const Run& run) {
   const std::string name(rtrim(run.options.eventFile));
   return !name.empty() && platform::pathInfo(name).kind != platform::PathKind::Missing;
@@ -324,6 +322,23 @@ std::string tally(const Run& run) {
          counted(static_cast<size_t>(run.console.warnings()), "warning") + ", 0 errors.";
 }
 
+// A pattern never picks up this program's own outputs (those of an earlier
+// run in the folder, above all): they are left out, with one line saying so.
+// A file named without a wildcard is converted as asked.
+void leaveOutOwnOutputs(Run& run, const std::string& pattern, SearchResult& found) {
+  if (pattern.find_first_of("*?") == std::string::npos) return;
+  const auto own = std::remove_if(found.names.begin(), found.names.end(), isOwnOutputName);
+  const size_t count = static_cast<size_t>(found.names.end() - own);
+  if (count == 0) return;
+  found.names.erase(own, found.names.end());
+  if (found.names.empty()) found.status = SearchStatus::NoMatch;
+  run.console.newline();
+  run.console.line("   " + std::to_string(count) + (count == 1 ? " file" : " files") +
+                   " matching " + pattern + (count == 1 ? " is" : " are") +
+                   " left out: tables, summaries or the report "
+                   "of quorvet, never read as inputs.");
+}
+
 void runGroups(Run& run) {
   const Options& opt = run.options;
   if (opt.files.empty()) run.console.warn("WARNING - No input file was named: nothing to convert.");
@@ -337,7 +352,8 @@ void runGroups(Run& run) {
       warnFolder(run, pattern);
       continue;
     }
-    const SearchResult found = searchFiles(pattern);
+    SearchResult found = searchFiles(pattern);
+    leaveOutOwnOutputs(run, pattern, found);
     run.filesMatched += found.names.size();
     std::string firstFile;
     bool converted = false;

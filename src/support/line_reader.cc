@@ -5,11 +5,18 @@
 
 namespace quorvet {
 
-LineReader::LineReader(std::string_view bytes) : bytes_(bytes) {}
-
 namespace {
 constexpr size_t kCrWindow = 64 * 1024;
+
+// Windows editors start a UTF-8 text with a byte-order mark; it is no part
+// of the first line (it would become part of the first name read).
+std::string_view withoutByteOrderMark(std::string_view bytes) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return bytes.substr(0, kMark.size()) == kMark ? bytes.substr(kMark.size()) : bytes;
+}
 }  // namespace
+
+LineReader::LineReader(std::string_view bytes) : bytes_(withoutByteOrderMark(bytes)) {}
 
 size_t LineReader::crBetweenLookingOn(size_t from, size_t to) {
   if (from < crFrom_ || from > crChecked_) {

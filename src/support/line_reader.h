@@ -1,7 +1,8 @@
 // Whole lines of a text file held in memory.
 //
 // LF, CR LF and a CR on its own (old Mac files) end a line; the line end is
-// not part of the line. A last line without a line end is still a line. The reader can step back
+// not part of the line. A last line without a line end is still a line, and
+// a UTF-8 byte-order mark at the start is skipped. The reader can step back
 // over the last two lines it returned, so that a line can be read again.
 #pragma once
 

@@ -28,6 +28,19 @@ TEST(LineReader, LineEnds) {
   EXPECT_EQ((V{std::string(300000, 'x')}), allLines(std::string(300000, 'x')));
 }
 
+TEST(LineReader, ByteOrderMarkAtTheStartIsSkipped) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ((V{"2hr", "3hr"}), allLines("\xEF\xBB\xBF"
+                                        "2hr\r\n3hr\r\n"));
+  EXPECT_EQ(V{}, allLines("\xEF\xBB\xBF"));
+  // Only at the start, and only whole.
+  EXPECT_EQ((V{"a\xEF\xBB\xBF"}), allLines("a\xEF\xBB\xBF"));
+  EXPECT_EQ((V{"\xEF\xBB"
+               "b"}),
+            allLines("\xEF\xBB"
+                     "b"));
+}
+
 // The plain reading of the line ends, one character at a time.
 std::vector<std::string> referenceLines(std::string_view text) {
   std::vector<std::string> out;
