@@ -14,6 +14,9 @@ namespace quorvet {
 /// Throws ConversionError.
 bool convertFile(Run& run, const std::string& folder, const std::string& matched);
 
+/// Shows, on a terminal under -quiet, which file of the run is under way.
+void showFileProgress(Run& run);
+
 /// Throws when one of `outputs` is a table that another input wrote in this
 /// run.
 void refuseTableOfAnotherInput(const Run& run, const std::string& path,

@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
   static quorvet::ConsoleOutput standardOutput;
   std::ostream out(&standardOutput);
   quorvet::Console console(out, std::cin);
+  console.allowProgressLine(quorvet::platform::standardOutputIsTerminal());
   return quorvet::runProgram(args, console);
 }

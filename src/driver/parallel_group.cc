@@ -210,6 +210,7 @@ bool sameAsAtItsTurn(Run& run, const std::string& path, const FileAhead& file) {
 // Enters a file converted ahead in the run as convertFile would have.
 void commit(Run& run, const std::string& path, const std::string& matched, FileAhead& file) {
   const Options& opt = run.options;
+  showFileProgress(run);
   run.fileNames.push_back(std::string(cut(baseName(matched), 40)));
   if (opt.ensemble || opt.report) run.groupPeaks.files.push_back(run.fileNames.back());
   run.inputName = matched;
@@ -230,6 +231,7 @@ void commit(Run& run, const std::string& path, const std::string& matched, FileA
     run.console.flush();
     return;
   }
+  ++run.filesConverted;
   for (size_t e = 0; e < file.mainOutputs.size(); ++e) {
     noteTableWritten(run, path, file.mainOutputs[e]);
     if (e < file.localOutputs.size()) noteTableWritten(run, path, file.localOutputs[e]);

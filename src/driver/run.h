@@ -50,6 +50,10 @@ struct Run {
   /// count, which then holds for the rest of the run.
   int csvColumnLimit = 0;
   std::vector<WrittenTable> tables;
+  /// For the tally at the end: files the patterns matched so far, and the
+  /// files among them that wrote their tables.
+  size_t filesMatched = 0;
+  size_t filesConverted = 0;
 
   /// -ensemble, -report: each file's peak at each location, for the group
   /// under way.

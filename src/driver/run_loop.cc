@@ -118,7 +118,13 @@ bool convertFileAsAsked(Run& run, const std::string& folder, const std::string& 
 
 }  // namespace
 
+void showFileProgress(Run& run) {
+  run.console.progress("file " + std::to_string(run.fileNames.size() + 1) + " of " +
+                       std::to_string(run.filesMatched));
+}
+
 bool convertFile(Run& run, const std::string& folder, const std::string& matched) {
+  showFileProgress(run);
   if (run.fileNames.size() >= static_cast<size_t>(kMaxFiles))
     throw ConversionError("ERROR - More than " + std::to_string(kMaxFiles) +
                           " input files in one run; convert them in several runs.");
@@ -215,6 +221,7 @@ bool convertFileAsAsked(Run& run, const std::string& folder, const std::string& 
     run.units.close(unit);
   }
   if (hydrographs == 0) warnNoHydrographs(run, path, matched);
+  if (wrote) ++run.filesConverted;
   // A log then shows every file done, whatever ends the run later.
   run.console.flush();
   return wrote;
@@ -298,6 +305,33 @@ std::string reportTitle(const Options& options) {
   return title;
 }
 
+// "data" and "data/" alike: a folder, not a file or a pattern of files.
+bool isFolder(const std::string& argument) {
+  return platform::pathInfo(argument).kind == platform::PathKind::Folder;
+}
+
+void warnFolder(Run& run, std::string folder) {
+  while (folder.size() > 1 && platform::isSeparator(folder.back())) folder.pop_back();
+  const char separator = platform::kHostOs == platform::Os::Windows ? '\\' : '/';
+  run.console.dropHeld();
+  run.console.newline();
+  const std::string files =
+      folder + (platform::isSeparator(folder.back()) ? "" : std::string(1, separator)) + "*.out";
+  run.console.warn("WARNING - " + folder + " is a folder: nothing in it was converted (name its " +
+                   "files, eg. " + files + ").");
+}
+
+// "Converted 298 of 300 files: 2 warnings, 0 errors." A run that reaches
+// its end has had no error.
+std::string tally(const Run& run) {
+  auto counted = [](size_t n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+  };
+  return "Converted " + std::to_string(run.filesConverted) + " of " +
+         counted(run.filesMatched, "file") + ": " +
+         counted(static_cast<size_t>(run.console.warnings()), "warning") + ", 0 errors.";
+}
+
 // A pattern never picks up this program's own outputs (those of an earlier
 // run in the folder, above all): they are left out, with one line saying so.
 // A file named without a wildcard is converted as asked.
@@ -324,8 +358,13 @@ void runGroups(Run& run) {
     const std::string pattern(rtrim(opt.files[g]));
     run.groupPeaks = GroupPeaks{};
     run.groupPeaks.label = pattern;
+    if (isFolder(pattern)) {
+      warnFolder(run, pattern);
+      continue;
+    }
     SearchResult found = searchFiles(pattern);
     leaveOutOwnOutputs(run, pattern, found);
+    run.filesMatched += found.names.size();
     std::string firstFile;
     bool converted = false;
     bool wrote = false;  // some file of the group wrote its tables
@@ -370,7 +409,8 @@ void runGroups(Run& run) {
   }
   finishRun(run);
   run.console.dropHeld();
-  run.console.keepPara("Finished.");
+  // The one line a modeller reads after a night's run, also under -quiet.
+  run.console.keepPara(tally(run) + "\nFinished.");
 }
 
 }  // namespace
@@ -392,6 +432,9 @@ int runProgram(const std::vector<std::string>& args, Console& console) {
       console.waitForEnter();
     }
   } catch (const ConversionError& error) {
+    // Under -quiet the error names its file: the file's progress lines stay
+    // held.
+    if (run.options.quiet) console.dropHeld();
     return reportFailure(error, console, run.units);
   } catch (const std::bad_alloc&) {
     // The outputs of the file under way are dropped; those of the files

@@ -1,5 +1,6 @@
 #include "support/console.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
@@ -17,7 +18,29 @@ bool alwaysShown(std::string_view text) {
 }  // namespace
 
 void Console::write(std::string_view text) {
+  if (text.empty()) return;
+  wipeProgress();
   out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void Console::put(char c) {
+  wipeProgress();
+  out_.put(c);
+}
+
+void Console::wipeProgress() {
+  if (progressWidth_ == 0) return;
+  out_ << '\r' << std::string(progressWidth_, ' ') << '\r';
+  progressWidth_ = 0;
+}
+
+void Console::progress(std::string_view text) {
+  if (!quiet_ || !progressAllowed_) return;
+  const size_t width = progressWidth_;
+  out_ << '\r' << text;
+  if (width > text.size()) out_ << std::string(width - text.size(), ' ');
+  progressWidth_ = std::max(width, text.size());
+  out_.flush();
 }
 
 void Console::line(std::string_view text) {
@@ -26,12 +49,12 @@ void Console::line(std::string_view text) {
     return;
   }
   write(text);
-  out_.put('\n');
+  put('\n');
 }
 
 void Console::warn(std::string_view text) {
   write(text);
-  out_.put('\n');
+  put('\n');
   ++warnings_;
 }
 
@@ -48,13 +71,13 @@ void Console::newline() {
     held_.push_back('\n');
     return;
   }
-  out_.put('\n');
+  put('\n');
 }
 
 void Console::keepPara(std::string_view text) {
-  out_.put('\n');
+  put('\n');
   write(text);
-  out_.put('\n');
+  put('\n');
 }
 
 void Console::showHeld() {

@@ -43,6 +43,12 @@ class Console {
   /// Holds back progress lines from now on; lines that begin with
   /// "WARNING" or "ERROR" are still shown.
   void setQuiet(bool quiet) { quiet_ = quiet; }
+  /// The output is a terminal: in quiet mode, progress() shows its line.
+  void allowProgressLine(bool allow) { progressAllowed_ = allow; }
+  /// In quiet mode on a terminal, shows `text` ("file 120 of 300") on a
+  /// line that the next progress() overwrites and any other output wipes
+  /// first; a log never sees it.
+  void progress(std::string_view text);
   /// Forgets the lines held back so far (a new file starts).
   void dropHeld() { held_.clear(); }
   /// Shows the lines held back and leaves quiet mode: the run is ending
@@ -71,6 +77,8 @@ class Console {
 
  private:
   void write(std::string_view text);
+  void put(char c);
+  void wipeProgress();
   void showHeld();
 
   std::ostream& out_;
@@ -79,7 +87,9 @@ class Console {
   int warnings_ = 0;
   int questions_ = 0;
   bool quiet_ = false;
-  std::string held_;  // quiet mode: what was not shown since dropHeld()
+  bool progressAllowed_ = false;
+  size_t progressWidth_ = 0;  // of the progress line shown, 0 when none is
+  std::string held_;          // quiet mode: what was not shown since dropHeld()
 };
 
 }  // namespace quorvet

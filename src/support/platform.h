@@ -263,6 +263,10 @@ int removeFileInCleanUp(const char* path);
 /// signal handler.
 bool writeToStandardOutput(const char* bytes, size_t size);
 
+/// True when standard output is a terminal (a console window), not a file
+/// or a pipe: only then may a line be overwritten in place.
+bool standardOutputIsTerminal();
+
 /// The names in `folder` ("" is the current folder; the folder part of
 /// splitFolder is accepted as it is), without "." and "..", in no order.
 struct FolderListing {

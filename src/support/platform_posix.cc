@@ -307,6 +307,8 @@ int replaceFile(const std::string& from, const std::string& to) {
 int removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 int removeFileInCleanUp(const char* path) { return ::unlink(path) == 0 ? 0 : errno; }
 
+bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 bool writeToStandardOutput(const char* bytes, size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(STDOUT_FILENO, bytes, size);

@@ -387,6 +387,11 @@ int removeFile(const std::string& path) {
 
 // Past the C runtime, whose buffers the control handler's thread must not
 // touch; the bytes go as they are, as in binary mode.
+bool standardOutputIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 bool writeToStandardOutput(const char* bytes, size_t size) {
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   if (out == nullptr || out == INVALID_HANDLE_VALUE) return size == 0;

@@ -44,5 +44,35 @@ TEST(QuietConsole, ShowsWarningsAndErrorsAndNeverAsksUnseen) {
   EXPECT_EQ("Converting...\nPress Enter to Close\n\nFinished.\n", out.str());
 }
 
+// On a terminal under -quiet one line shows the file under way: each new
+// text overwrites it, and any other output wipes it first, so that no
+// WARNING or ERROR line is left with its rest. Off a terminal, or without
+// -quiet, nothing of it is written.
+TEST(QuietConsole, ProgressLineOverwritesItselfOnlyOnATerminal) {
+  std::ostringstream out;
+  std::istringstream in;
+  Console console(out, in);
+  console.setQuiet(true);
+  console.allowProgressLine(true);
+  console.progress("file 9 of 10");
+  console.progress("file 10 of 10");
+  console.line("Converting...");  // held
+  console.warn("WARNING - No file matches x.");
+  console.keepPara("Finished.");
+  EXPECT_EQ(
+      "\rfile 9 of 10\rfile 10 of 10\r             \rWARNING - No file matches x.\n\nFinished.\n",
+      out.str());
+
+  for (const bool quiet : {false, true}) {
+    std::ostringstream log;
+    Console redirected(log, in);
+    redirected.setQuiet(quiet);
+    redirected.allowProgressLine(!quiet);
+    redirected.progress("file 1 of 2");
+    redirected.keepPara("Finished.");
+    EXPECT_EQ("\nFinished.\n", log.str()) << quiet;
+  }
+}
+
 }  // namespace
 }  // namespace quorvet
