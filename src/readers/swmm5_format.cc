@@ -200,7 +200,7 @@ Swmm5Status readSwmm5Layout(ByteSource& bytes, Swmm5Layout& layout, std::string&
   for (int i = 0; i < 6; ++i) closed[i] = decode<int32_t>(closing + 4 * i);
   if (closed[5] != kSwmm5Magic) return refuse(reason, "the magic number is missing at its end");
   if (closed[4] != 0) return refuse(reason, "its error code is " + std::to_string(closed[4]));
-  if (closed[3] <= 0) return refuse(reason, "it holds no reporting periods");
+  if (closed[3] < 0) return refuse(reason, "its period count is negative");
 
   layout.version = opened[1];
   layout.flowUnitCode = opened[2];
@@ -302,7 +302,8 @@ Swmm5Status readSwmm5Layout(ByteSource& bytes, Swmm5Layout& layout, std::string&
 }
 
 Swmm5Status readSwmm5Flows(ByteSource& bytes, const Swmm5Layout& layout, Swmm5Kind kind,
-                           const std::vector<float*>& columns, int32_t from, int32_t to) {
+                           const std::vector<float*>& columns, int32_t from, int32_t to,
+                           double* dates) {
   const Swmm5Objects& objects = layout.objects(kind);
   const size_t count = std::min(columns.size(), objects.names.size());
   const auto periods = static_cast<uint64_t>(std::max(layout.periodCount, 0));
@@ -315,28 +316,46 @@ Swmm5Status readSwmm5Flows(ByteSource& bytes, const Swmm5Layout& layout, Swmm5Ki
   // batch of them in one read; large ones are read as just that span, one
   // read each, side by side in the buffer.
   const uint64_t objectBytes = static_cast<uint64_t>(objects.variableCount) * kValueBytes;
-  const uint64_t firstFlow = layout.resultsOffset + objects.offsetInPeriod +
-                             static_cast<uint64_t>(objects.flowVariable) * kValueBytes;
+  const uint64_t flowInRecord =
+      objects.offsetInPeriod + static_cast<uint64_t>(objects.flowVariable) * kValueBytes;
+  const uint64_t firstFlow = layout.resultsOffset + flowInRecord;
   const uint64_t span = (count - 1) * objectBytes + kValueBytes;
   const uint64_t period = layout.bytesPerPeriod;
   const bool whole = period - span <= kGapBytes;
   const uint64_t stride = whole ? period : span;
+  // Whole periods are read from their date on when the dates are wanted;
+  // the spans of large ones leave it out, and it is read on its own.
+  const uint64_t lead = dates && whole ? flowInRecord : 0;
   const uint64_t perBatch = std::clamp<uint64_t>(kBatchBytes / stride, 1, end - first);
-  std::vector<unsigned char> buffer(static_cast<size_t>((perBatch - 1) * stride + span));
+  std::vector<unsigned char> buffer(static_cast<size_t>((perBatch - 1) * stride + lead + span));
+  auto failure = [&] { return bytes.failed() ? Swmm5Status::ReadError : Swmm5Status::Incomplete; };
 
   for (uint64_t batch = first; batch < end; batch += perBatch) {
     const uint64_t these = std::min(perBatch, end - batch);
     for (uint64_t k = 0; k < these; k += whole ? these : 1) {
-      const size_t want = static_cast<size_t>(whole ? (these - 1) * period + span : span);
-      if (bytes.readAt(firstFlow + (batch + k) * period, buffer.data() + k * stride, want) < want)
-        return bytes.failed() ? Swmm5Status::ReadError : Swmm5Status::Incomplete;
+      const size_t want = static_cast<size_t>(whole ? (these - 1) * period + lead + span : span);
+      if (bytes.readAt(firstFlow - lead + (batch + k) * period, buffer.data() + k * stride, want) <
+          want)
+        return failure();
     }
     // Object by object, so that each column is written in a run.
     for (size_t i = 0; i < count; ++i) {
       float* column = columns[i];
       if (!column) continue;
-      const unsigned char* value = buffer.data() + i * objectBytes;
+      const unsigned char* value = buffer.data() + lead + i * objectBytes;
       for (uint64_t k = 0; k < these; ++k) column[batch + k] = decode<float>(value + k * stride);
+    }
+    if (!dates) continue;
+    for (uint64_t k = 0; k < these; ++k) {
+      unsigned char date[sizeof(double)];
+      const unsigned char* at = buffer.data() + k * stride;
+      if (!whole) {
+        if (bytes.readAt(layout.resultsOffset + (batch + k) * period, date, sizeof date) <
+            sizeof date)
+          return failure();
+        at = date;
+      }
+      dates[batch + k] = decode<double>(at);
     }
   }
   return Swmm5Status::Ok;

@@ -119,9 +119,11 @@ Swmm5Status readSwmm5Layout(ByteSource& bytes, Swmm5Layout& layout, std::string&
 /// from readSwmm5Layout over the same bytes. Reads many periods at a time
 /// while periods are small. Calls for ranges that do not overlap may run
 /// at once. Incomplete here means the file got shorter since its layout was
-/// read.
+/// read. `dates`, when given, receives each period's own date stamp at the
+/// place of its flows.
 Swmm5Status readSwmm5Flows(ByteSource& bytes, const Swmm5Layout& layout, Swmm5Kind kind,
-                           const std::vector<float*>& columns, int32_t from, int32_t to);
+                           const std::vector<float*>& columns, int32_t from, int32_t to,
+                           double* dates = nullptr);
 
 /// Seconds of period `period` (1, 2, ...) after the start date.
 inline double swmm5PeriodSeconds(const Swmm5Layout& layout, int32_t period) {

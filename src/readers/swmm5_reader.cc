@@ -1,6 +1,7 @@
 #include "readers/swmm5_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -77,19 +78,38 @@ void report(Console& console, const Swmm5Layout& layout, Swmm5Kind kind) {
 // file's periods are read in two halves at once, each into its own part of
 // every column.
 Swmm5Status readFlowsInHalves(ByteSource& bytes, const Swmm5Layout& layout, Swmm5Kind kind,
-                              const std::vector<float*>& columns) {
+                              const std::vector<float*>& columns, double* dates) {
   const int32_t periods = layout.periodCount;
   const int32_t half = periods / 2;
   const uint64_t flowBytes =
       uint64_t{sizeof(float)} * columns.size() * static_cast<uint64_t>(periods);
   Swmm5Status second = Swmm5Status::Ok;
   WorkAside aside;
-  const bool split = aside.start(
-      flowBytes, [&] { second = readSwmm5Flows(bytes, layout, kind, columns, half, periods); });
-  const Swmm5Status first = readSwmm5Flows(bytes, layout, kind, columns, 0, split ? half : periods);
+  const bool split = aside.start(flowBytes, [&] {
+    second = readSwmm5Flows(bytes, layout, kind, columns, half, periods, dates);
+  });
+  const Swmm5Status first =
+      readSwmm5Flows(bytes, layout, kind, columns, 0, split ? half : periods, dates);
   // Out of memory there is raised here.
   if (const std::exception_ptr failure = aside.join()) std::rethrow_exception(failure);
   return first != Swmm5Status::Ok ? first : second;
+}
+
+// Seconds of each period after the saved start, from the period's own date
+// stamp, to the millisecond (the engine's clock). Stamps one report step
+// apart are made exactly that (no error builds up over long runs), and
+// true is returned: the rows then lie on the regular axis.
+bool periodSeconds(const Swmm5Layout& layout, const std::vector<double>& dates,
+                   std::vector<double>& seconds) {
+  seconds.resize(dates.size());
+  for (size_t k = 0; k < dates.size(); ++k)
+    seconds[k] = std::round((dates[k] - layout.startDate) * 86400000.0) / 1000.0;
+  const double step = layout.reportStepSeconds;
+  for (size_t k = 1; k < seconds.size(); ++k)
+    if (std::fabs(seconds[k] - (seconds[0] + static_cast<double>(k) * step)) > 0.0015) return false;
+  for (size_t k = 1; k < seconds.size(); ++k)
+    seconds[k] = seconds[0] + static_cast<double>(k) * step;
+  return true;
 }
 
 }  // namespace
@@ -108,6 +128,11 @@ void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind) 
   if (status == Swmm5Status::ReadError) readFailed(context);
   if (status != Swmm5Status::Ok) refuse(context, reason);
   report(console, layout, kind);
+  if (layout.periodCount == 0) {
+    console.warn("WARNING - " + context.fileName +
+                 " holds no reporting periods: nothing was written.");
+    return;
+  }
 
   const std::vector<std::string>& names = layout.objects(kind).names;
   const int periods = layout.periodCount;
@@ -127,7 +152,8 @@ void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind) 
     store.at(n).values.resize(static_cast<size_t>(periods));
     columns.push_back(store.at(n).values.data());
   }
-  const Swmm5Status read = readFlowsInHalves(bytes, layout, kind, columns);
+  std::vector<double> dates(static_cast<size_t>(periods));
+  const Swmm5Status read = readFlowsInHalves(bytes, layout, kind, columns, dates.data());
   if (read == Swmm5Status::ReadError) readFailed(context);
   if (read != Swmm5Status::Ok) refuse(context, "the file got shorter while it was read");
   console.line("...Finished Extracting Data");
@@ -137,15 +163,17 @@ void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind) 
     return;
   }
 
-  // Minutes and hours from the period number in double, then rounded once:
-  // no error builds up over long runs.
+  // Minutes and hours in double, then rounded once. Uneven stamps are
+  // rows of their own, as the axis makes them for any shared time column.
+  std::vector<double> seconds;
+  if (periodSeconds(layout, dates, seconds))
+    store.rowStep = static_cast<float>(layout.reportStepSeconds / 60.0);
   FlowColumn& minutes = store.sharedTimes;
   minutes.resize(static_cast<size_t>(periods));
   std::vector<float> hours(context.keepHourTimes ? static_cast<size_t>(periods) : 0);
-  for (int k = 1; k <= periods; ++k) {
-    const double seconds = swmm5PeriodSeconds(layout, k);
-    minutes[static_cast<size_t>(k - 1)] = static_cast<float>(seconds / 60.0);
-    if (!hours.empty()) hours[static_cast<size_t>(k - 1)] = static_cast<float>(seconds / 3600.0);
+  for (size_t k = 0; k < seconds.size(); ++k) {
+    minutes[k] = static_cast<float>(seconds[k] / 60.0);
+    if (!hours.empty()) hours[k] = static_cast<float>(seconds[k] / 3600.0);
   }
   for (int n = first; n <= store.seriesCount(); ++n) {
     Series& s = store.at(n);

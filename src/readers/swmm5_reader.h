@@ -6,9 +6,10 @@
 //   series    the total inflow of every node (default), the runoff of every
 //             subcatchment, or the flow of every link; in file order, named
 //             by the object's name
-//   times     period k (1, 2, ...) at k report steps after the file's start,
-//             in minutes (hours for .ts2); the file holds no result at the
-//             start itself
+//   times     each period at its own date stamp, in minutes after the
+//             file's saved start (hours for .ts2): the engine saves no result
+//             at the start itself, and may begin reporting later. Stamps one
+//             report step apart give the regular axis in that step
 #pragma once
 
 #include <string_view>

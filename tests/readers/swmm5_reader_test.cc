@@ -242,6 +242,56 @@ TEST(Swmm5Read, NoLimitOnPeriodsOrObjects) {
   EXPECT_EQ("N10001", wide.series(10001).name);
 }
 
+// Each row stands at its period's own date stamp: one row per period, on
+// the regular axis when the stamps are one report step apart.
+TEST(Swmm5Read, RowsStandAtThePeriodsOwnStamps) {
+  auto stamps = [](int count, double first, double step) {
+    std::vector<double> seconds;
+    for (int k = 0; k < count; ++k) seconds.push_back(first + k * step);
+    return seconds;
+  };
+  struct Case {
+    const char* what;
+    int32_t reportStep;
+    std::vector<double> seconds;
+    float start, end, step;
+    int rows;
+    bool uneven;
+  } const cases[] = {
+      // The saved start two report steps before the first result.
+      {"reporting starts late", 300, stamps(48, 600, 300), 10, 245, 5, 48, false},
+      {"30-second steps", 30, stamps(600, 30, 30), 0.5f, 300, 0.5f, 600, false},
+      {"uneven stamps", 60, {60, 120, 300}, 1, 5, 2, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Swmm5TestFile f = smallModel();
+    f.reportStep = c.reportStep;
+    f.periods = static_cast<int32_t>(c.seconds.size());
+    f.periodSeconds = c.seconds;
+    Swmm5Run x;
+    ASSERT_TRUE(x.read(swmm5File(f).bytes));
+    ASSERT_EQ(-1, x.buildAxis());
+    EXPECT_FLOAT_EQ(c.start, x.axis.start);
+    EXPECT_FLOAT_EQ(c.end, x.axis.end);
+    EXPECT_FLOAT_EQ(c.step, x.axis.step);
+    EXPECT_EQ(c.rows, x.axis.rowCount);
+    EXPECT_EQ(c.uneven, x.said("are uneven; each row is written with its own time"));
+    EXPECT_EQ(1, x.series(1).firstRow);
+    EXPECT_EQ(c.rows, x.series(1).lastRow);
+  }
+}
+
+TEST(Swmm5Read, NoReportingPeriodIsAWarning) {
+  Swmm5TestFile f = smallModel();
+  f.periods = 0;
+  Swmm5Run x;
+  ASSERT_TRUE(x.read(swmm5File(f).bytes));
+  EXPECT_EQ(0, x.run.store.seriesCount());
+  EXPECT_TRUE(x.said("WARNING - in.dat holds no reporting periods: nothing was written.\n"));
+  EXPECT_EQ(1, x.run.console.warnings());
+}
+
 TEST(Swmm5Read, NoObjectsOfTheKindAskedForIsAWarning) {
   Swmm5TestFile f = smallModel();
   f.subcatchments.clear();

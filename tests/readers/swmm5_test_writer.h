@@ -36,6 +36,9 @@ struct Swmm5TestFile {
   int32_t periods = 3;
   double startDate = 37257.0;
   int32_t reportStep = 900;
+  // Each period's date stamp, in seconds after the start; when empty,
+  // period k is stamped k report steps after it.
+  std::vector<double> periodSeconds;
   int32_t errorCode = 0;
   int32_t closingMagic = kSwmm5TestMagic;
   // Written in place of the true counts.
@@ -138,7 +141,9 @@ inline Swmm5TestBytes swmm5File(const Swmm5TestFile& f) {
 
   w.resultsStart = b.size();
   for (int32_t period = 1; period <= f.periods; ++period) {
-    put(b, f.startDate + period * (f.reportStep / 86400.0));
+    put(b, f.periodSeconds.empty()
+               ? f.startDate + period * (f.reportStep / 86400.0)
+               : f.startDate + f.periodSeconds[static_cast<size_t>(period - 1)] / 86400.0);
     for (int kind = 0; kind < 4; ++kind) {
       const int32_t objects = kind == kTestSystem ? 1 : count(kind);
       for (int32_t i = 0; i < objects; ++i)
