@@ -110,7 +110,7 @@ OutputFile::OutputFile(std::string name, platform::File file)
     : name_(std::move(name)), file_(std::move(file)) {
   target_ = name_;
   buf_ = takeSpareBuffer();
-  handedOver_.bytes = takeSpareBuffer();
+  fileBytes_ = takeSpareBuffer();
 }
 
 OutputFile::OutputFile(std::string name, platform::File file, std::string temporary,
@@ -122,7 +122,7 @@ OutputFile::OutputFile(std::string name, platform::File file, std::string tempor
   removeTemporariesOnSignals();
   registered_ = registerTemporary(temporary_.c_str());
   buf_ = takeSpareBuffer();
-  handedOver_.bytes = takeSpareBuffer();
+  fileBytes_ = takeSpareBuffer();
 }
 
 OutputFile::~OutputFile() {
@@ -131,11 +131,10 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::releaseBuffers() noexcept {
-  finishWrite(handedOver_);
   keepSpareBuffer(std::move(buf_));
-  keepSpareBuffer(std::move(handedOver_.bytes));
+  keepSpareBuffer(std::move(fileBytes_));
   buf_ = std::string();
-  handedOver_.bytes = std::string();
+  fileBytes_ = std::string();
 }
 
 void OutputFile::discardTemporary() noexcept {
@@ -208,34 +207,16 @@ void OutputFile::writeRowsAt(size_t from, size_t to, uint64_t at, size_t perBloc
   text.clear();
 }
 
-void OutputFile::finishHandedOver() {
-  if (!finishWrite(handedOver_)) {
-    buf_.clear();
-    writeFailed(name_, std::strerror(file_.error()));
-  }
-}
-
-void OutputFile::handOver() {
-  finishHandedOver();
-  if (!file_.isOpen()) return flush();  // which tells why nothing can be written
-  toFileBytes(handedOver_.bytes);
-  handedOver_.file = &file_;
-  startWrite(handedOver_);
-}
-
 void OutputFile::flush() {
-  finishHandedOver();
   if (buf_.empty()) return;
   if (!file_.isOpen()) {
     buf_.clear();
     writeFailed(name_,
                 reused_ ? "it was closed to be opened again under another name" : "it is closed");
   }
-  // The last block is written here and now: handing it over would only
-  // add a wait, and most outputs are a single block.
-  toFileBytes(handedOver_.bytes);
-  const bool written = file_.writeAll(handedOver_.bytes);
-  handedOver_.bytes.clear();
+  toFileBytes(fileBytes_);
+  const bool written = file_.writeAll(fileBytes_);
+  fileBytes_.clear();
   if (!written) writeFailed(name_, std::strerror(file_.error()));
 }
 
@@ -258,7 +239,6 @@ void OutputFile::close() {
 }
 
 void OutputFile::closeQuietly() noexcept {
-  finishWrite(handedOver_);  // the writer thread must be done with the file
   if (!file_.isOpen()) return;
   if (temporary_.empty()) {
     try {

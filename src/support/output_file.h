@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "support/background_writer.h"
 #include "support/platform.h"
 
 namespace quorvet {
@@ -47,10 +46,10 @@ class OutputFile {
     buf_.push_back('\n');
   }
   void flushIfFull() {
-    if (buf_.size() >= kBlock) handOver();
+    if (buf_.size() >= kBlock) flush();
   }
-  /// Blocks of about this size are handed to the writer thread; a row never
-  /// makes a buffer outgrow twice this, so buffers are not reallocated.
+  /// Blocks of about this size are written at once; a row never makes a
+  /// buffer outgrow twice this, so buffers are not reallocated.
   static constexpr size_t kBlock = 1 << 18;
 
   /// Appends the text of rows [from, to) of a table (counted from 0).
@@ -63,8 +62,7 @@ class OutputFile {
   /// file throws.
   void writeRows(size_t count, size_t rowLength, const MakeRows& make);
 
-  /// Writes what is pending and waits until it is written; throws
-  /// ConversionError.
+  /// Writes what is pending; throws ConversionError.
   void flush();
   /// Flushes, closes and puts the file in its place; throws
   /// ConversionError. Closing twice is harmless.
@@ -80,11 +78,6 @@ class OutputFile {
   void closeForReuse();
 
  private:
-  /// Hands the full buffer to the writer thread and goes on in the other.
-  void handOver();
-  /// Waits for the block handed over last; throws ConversionError when it
-  /// could not be written.
-  void finishHandedOver();
   /// The pending text as it goes to the file, in `to`.
   void toFileBytes(std::string& to);
   /// writeRows() on two threads; false when the table is not worth it or
@@ -101,8 +94,8 @@ class OutputFile {
   std::string target_;
   int registered_ = -1;  // place in the list of files removed on a signal
   std::string buf_;
-  PendingWrite handedOver_;  // the block the writer thread has
-  bool afterCr_ = false;     // the last byte written was a CR
+  std::string fileBytes_;  // the pending text as it goes to the file
+  bool afterCr_ = false;   // the last byte written was a CR
   bool reused_ = false;
 };
 
