@@ -84,22 +84,34 @@ size_t File::readAt(uint64_t offset, void* to, size_t count) {
   return done;
 }
 
+namespace {
+// Puts all of `bytes` with `put(from, count, done)`, a write(2) or pwrite(2)
+// of the bytes from `done` on, going on after a short write or a signal;
+// false with `error` set on a failure.
+template <typename Put>
+bool putAll(std::string_view bytes, std::atomic<int>& error, Put put) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t count = put(bytes.data() + done, bytes.size() - done, done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      error = errno;
+      return false;
+    }
+    done += static_cast<size_t>(count);
+  }
+  return true;
+}
+}  // namespace
+
 bool File::writeAll(std::string_view bytes) {
   if (!isOpen()) {
     error_ = EBADF;
     return false;
   }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fdOf(native_), bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      error_ = errno;
-      return false;
-    }
-    done += static_cast<size_t>(put);
-  }
-  return true;
+  return putAll(bytes, error_, [&](const char* from, size_t count, size_t) {
+    return ::write(fdOf(native_), from, count);
+  });
 }
 
 bool File::position(uint64_t& offset) {
@@ -115,18 +127,9 @@ bool File::writeAllAt(uint64_t offset, std::string_view bytes) {
     error_ = EBADF;
     return false;
   }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(fdOf(native_), bytes.data() + done, bytes.size() - done,
-                                 static_cast<off_t>(offset + done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      error_ = errno;
-      return false;
-    }
-    done += static_cast<size_t>(put);
-  }
-  return true;
+  return putAll(bytes, error_, [&](const char* from, size_t count, size_t done) {
+    return ::pwrite(fdOf(native_), from, count, static_cast<off_t>(offset + done));
+  });
 }
 
 bool File::seekTo(uint64_t offset) {
