@@ -312,11 +312,10 @@ bool isFolder(const std::string& argument) {
 
 void warnFolder(Run& run, std::string folder) {
   while (folder.size() > 1 && platform::isSeparator(folder.back())) folder.pop_back();
-  const char separator = platform::kHostOs == platform::Os::Windows ? '\\' : '/';
   run.console.dropHeld();
   run.console.newline();
-  const std::string files =
-      folder + (platform::isSeparator(folder.back()) ? "" : std::string(1, separator)) + "*.out";
+  // "/" separates folders on Windows too, so the example reads the same on both.
+  const std::string files = folder + (platform::isSeparator(folder.back()) ? "" : "/") + "*.out";
   run.console.warn("WARNING - " + folder + " is a folder: nothing in it was converted (name its " +
                    "files, eg. " + files + ").");
 }
