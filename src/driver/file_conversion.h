@@ -22,6 +22,11 @@ void showFileProgress(Run& run);
 void refuseTableOfAnotherInput(const Run& run, const std::string& path,
                                const std::vector<std::string>& outputs);
 
+/// Throws ConversionError when the file at `path` has another size or time
+/// of last writing than `before` (its state when its conversion began): it
+/// changed while it was being read.
+void refuseIfChanged(const std::string& path, const platform::PathInfo& before);
+
 /// Notes that the input `path` was converted to `output`.
 void noteTableWritten(Run& run, const std::string& path, const std::string& output);
 

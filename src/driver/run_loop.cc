@@ -105,6 +105,17 @@ void warnNoHydrographs(Run& run, const std::string& path, const std::string& mat
                    hint);
 }
 
+}  // namespace
+
+void refuseIfChanged(const std::string& path, const platform::PathInfo& before) {
+  const platform::PathInfo now = platform::pathInfo(path);
+  if (now.size != before.size || now.modified != before.modified)
+    throw ConversionError("ERROR - " + path +
+                          " changed while it was being read: nothing was written for it.");
+}
+
+namespace {
+
 [[noreturn]] void refuseEmpty(const std::string& path) {
   throw ConversionError("ERROR - Input file " + path + " is empty: there is nothing to convert.");
 }
@@ -223,6 +234,9 @@ bool convertFileAsAsked(Run& run, const std::string& folder, const std::string& 
     int localUnit = local ? run.units.openOutput(names.local[static_cast<size_t>(e - 1)]) : 0;
     convertEvent(run, input, e, run.units.output(mainUnit),
                  local ? &run.units.output(localUnit) : nullptr);
+    // Before any output is put in its place: text inputs were read whole
+    // when opened, binary ones by position while converted.
+    refuseIfChanged(path, info);
     hydrographs += run.store.seriesCount();
     if (!foundValues(run.store)) {
       run.units.discard(mainUnit);

@@ -96,6 +96,9 @@ struct PathInfo {
   PathKind kind = PathKind::Missing;
   uint64_t size = 0;  // bytes, for a file
   int error = 0;      // errno when `kind` is Missing for a reason other than absence
+  /// When the file was last written, in the platform's own units: only
+  /// compared with another time of the same file.
+  int64_t modified = 0;
 };
 
 /// What is at `path`, following symbolic links.

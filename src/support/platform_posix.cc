@@ -48,6 +48,7 @@ PathInfo pathInfo(const std::string& path) {
               : S_ISDIR(st.st_mode) ? PathKind::Folder
                                     : PathKind::Other;
   if (info.kind == PathKind::File) info.size = static_cast<uint64_t>(st.st_size);
+  info.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return info;
 }
 

@@ -144,6 +144,9 @@ PathInfo pathInfo(const std::string& path) {
   } else {
     result.kind = PathKind::File;
     result.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    result.modified =
+        static_cast<int64_t>((static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                             info.ftLastWriteTime.dwLowDateTime);
   }
   CloseHandle(h);
   return result;

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "driver/file_conversion.h"
 #include "process_runner.h"
+#include "support/conversion_error.h"
 #include "support/platform.h"
 #include "test_support.h"
 
@@ -120,6 +122,28 @@ TEST(RunLoop, VanishedInputAsksForANameAndNeverHangs) {
   EXPECT_NE(std::string::npos, answered.console.find("Trying to open file real_Meta.out...OK."));
   EXPECT_FALSE(dir.read("a_Meta_tot.ts1").empty());
 #endif
+}
+
+// An input whose size or time of last writing is not what it was when its
+// conversion began changed while it was read: nothing of it is written.
+TEST(RunLoop, AnInputChangedWhileReadIsRefusedByName) {
+  TempDir dir;
+  dir.write("a.q", "12345");
+  const std::string path = dir.path() + "/a.q";
+  const platform::PathInfo before = platform::pathInfo(path);
+  EXPECT_NO_THROW(refuseIfChanged(path, before));
+  dir.write("a.q", "123456");
+  try {
+    refuseIfChanged(path, before);
+    ADD_FAILURE() << "a longer file was taken as unchanged";
+  } catch (const ConversionError& error) {
+    EXPECT_EQ("ERROR - " + path + " changed while it was being read: nothing was written for it.",
+              std::string(error.what()));
+  }
+  dir.write("a.q", "54321");  // the same size, written again
+  platform::PathInfo earlier = platform::pathInfo(path);
+  earlier.modified -= 1;
+  EXPECT_THROW(refuseIfChanged(path, earlier), ConversionError);
 }
 
 TEST(RunLoop, ASecondRunInTheSameFolderReplacesItsOutputs) {
