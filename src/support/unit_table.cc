@@ -32,7 +32,9 @@ int UnitTable::openInput(std::string_view name) { return openUnit(name, Kind::In
 int UnitTable::openOutput(std::string_view name) { return openUnit(name, Kind::Output); }
 
 int UnitTable::openUnit(std::string_view name, Kind kind) {
-  std::string working(trim(cut(trim(name), 1000)));
+  // Blanks before a name are part of it (" a.q" is not "a.q"); those after
+  // it are dropped, as Windows drops them.
+  std::string working(rtrim(cut(rtrim(name), 1000)));
   if (working.empty()) {
     throw ConversionError(std::string("Empty filename specified.  Bailing out.  Please contact ") +
                               supportEmail() + ".",
