@@ -242,12 +242,14 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
       console_.line("Can't Open");
       console_.line("");
       console_.line(" Can't open: " + name);
+      if (error == EBUSY) console_.line(" Another program has it open.");
       console_.line("");
       console_.line(" Another application or user maybe using it,");
       console_.line("    or the file's folder does not exist.");
       console_.line(" If so, close the file or create file path.");
       if (!console_.pause())
-        fail("ERROR - Could not create output file " + name + ": " + std::strerror(error));
+        fail("ERROR - Could not create output file " + name + ": " +
+             (error == EBUSY ? "another program has it open" : std::strerror(error)));
     }
   }
 }
