@@ -110,6 +110,11 @@ constexpr SwitchRow kSwitchRows[] = {
        s.options.multiRafts = s.options.multiEvent = true;
        s.eventFileNext = true;
      }},
+    {kSelectFileSwitch, "-select <file>",
+     "Only the locations named in <file>, one a line;\n"
+     "* and ? are wildcards; blank and # lines are skipped.\n"
+     "Names match whole and trimmed, capitals as written.",
+     HelpGroup::Other, [](SwitchScan& s) { s.selectFileNext = true; }},
     {.name = "thour",
      .shown = "-thour",
      .help = "Output times in hours (.csv format only).",

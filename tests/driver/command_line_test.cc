@@ -28,9 +28,11 @@ Parsed parse(std::vector<std::string> args) {
   testing::Harness h;
   h.run.options = Options{};
   Parsed p;
-  std::optional<int> helpStatus;
-  p.status = h.ends([&] { helpStatus = parseCommandLine(h.run, args); });
-  if (helpStatus) p.status = *helpStatus;
+  // The status of a parse that ended is read only on that path: a local
+  // set before an error ends the lambda is not one GCC 12 at -O3 keeps.
+  int helpStatus = -1;
+  const int ended = h.ends([&] { helpStatus = parseCommandLine(h.run, args).value_or(-1); });
+  p.status = ended != -1 ? ended : helpStatus;
   p.opt = h.run.options;
   p.console = h.console();
   return p;
