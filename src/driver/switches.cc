@@ -110,10 +110,11 @@ constexpr SwitchRow kSwitchRows[] = {
        s.options.multiRafts = s.options.multiEvent = true;
        s.eventFileNext = true;
      }},
-    {kSelectFileSwitch, "-select <file>",
-     "Only the locations named in <file>, one a line;\n"
-     "* and ? are wildcards; blank and # lines are skipped.\n"
-     "Names match whole and trimmed, capitals as written.",
+    {kSelectFileSwitch, "-select",
+     "Only the locations in the file named next, one a line, eg.\n"
+     "-select boundaries.txt. * and ? match any characters; blank\n"
+     "lines and lines beginning with # are skipped. A name matches\n"
+     "whole, both trimmed, capitals as written in the model's file.",
      HelpGroup::Other, [](SwitchScan& s) { s.selectFileNext = true; }},
     {.name = "thour",
      .shown = "-thour",

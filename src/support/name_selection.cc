@@ -4,14 +4,25 @@
 
 #include "support/line_reader.h"
 #include "support/platform.h"
-#include "support/text.h"
 
 namespace quorvet {
+
+namespace {
+
+// Blanks and tabs around a line or a name, as a list typed or pasted from a
+// spreadsheet has them.
+std::string_view trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
 
 NameSelection::NameSelection(std::string_view text) {
   LineReader lines(text);
   for (std::string_view line; lines.next(line);) {
-    const std::string_view pattern = trim(line);
+    const std::string_view pattern = trimmed(line);
     if (pattern.empty() || pattern.front() == '#') continue;
     if (std::find(patterns_.begin(), patterns_.end(), pattern) != patterns_.end()) continue;
     patterns_.emplace_back(pattern);
@@ -26,7 +37,7 @@ NameSelection::NameSelection(std::string_view text) {
 }
 
 bool NameSelection::matches(std::string_view name) const {
-  name = trim(name);
+  name = trimmed(name);
   bool found = false;
   if (const auto it = exact_.find(name); it != exact_.end()) {
     noteMatched(it->second);

@@ -1,7 +1,8 @@
 // The names a run asks for (-select): one pattern a line, "*" matching any
 // run of characters and "?" any one; blank lines and lines that begin with
-// "#" are left out. A pattern matches a whole name, both trimmed, with
-// letters compared as written: names in model files keep their case.
+// "#" are left out. A pattern matches a whole name, both trimmed of blanks
+// and tabs, with letters compared as written: names in model files keep
+// their case.
 #pragma once
 
 #include <atomic>

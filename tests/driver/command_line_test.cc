@@ -169,6 +169,8 @@ TEST(CommandLine, SwitchNamesTakeTheArgumentsTheyBegin) {
       {"??", "?"},
       {"-versions", "-version"},
       {"Ensembles", "ensemble"},
+      {"select", "select"},
+      {"Selection", "select"},
       {"dtt", "dt"},  // and what still matches nothing:
       {"", ""},
       {"zzz", ""},
@@ -189,6 +191,8 @@ TEST(CommandLine, SwitchNamesTakeTheArgumentsTheyBegin) {
       {"ens", ""},
       {"subcatchment", ""},
       {"link", ""},
+      {"s", ""},
+      {"sel", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.name, matchedSwitchName(c.rest)) << c.rest;
 }
@@ -217,9 +221,13 @@ TEST(CommandLine, VersionIsAnsweredAloneBeforeTheBanner) {
     EXPECT_EQ(0, p.status) << args[0];
     EXPECT_EQ(version + "\n", p.console) << args[0];
   }
-  // The file of event names after -mr is never a switch.
+  // The file of event names after -mr is never a switch, nor the file of
+  // locations after -select.
   Parsed p = parse({"-rafts", "-mr", "--version", "f"});
   EXPECT_TRUE(p.console.starts_with(kBanner + "\nERROR - Text file containing event names"));
+  p = parse({"-select", "--version", "f"});
+  EXPECT_TRUE(p.console.starts_with(kBanner + "\nERROR - File --version of locations to select"))
+      << p.console;
 }
 
 // A slip of one letter (swapped, missing, extra or wrong) is named with
