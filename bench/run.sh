@@ -71,9 +71,13 @@ mkdir -p "$in"
 if [ "$quick" = 1 ]; then
   urbs=(100 500) xp=(200 500) wbnm=(50 200) rafts=(200 200) many=(30 20 200) big=(1000 1000)
   swmm5=(200 500) large=(4 100 500) real_copies=2 group=(20 20 200 20)
+  year=(50 1000) cont=(5 1000) wide=(344 183) select=5
 else
   urbs=(1000 5000) xp=(2000 5000) wbnm=(500 2000) rafts=(2000 2000) many=(300 20 200)
   big=(10000 10000) swmm5=(2000 5000) large=(40 100 2000) real_copies=20 group=(20 100 2000 200)
+  # A year of 5-minute periods (a 2.7 GB file), a continuous URBS run, and
+  # the shape of a large real WBNM model: many subareas, short hydrographs.
+  year=(500 105120) cont=(50 105120) wide=(3440 183) select=50
 fi
 # group: URBS files, locations, values of the first file, values more in each next one.
 
@@ -128,6 +132,11 @@ if [ -n "$real" ]; then
   for k in $(seq -w 1 "$real_copies"); do cp "$real" "$in/real/R${k}_Meta.out"; done
 fi
 generate big xp "$in/limits.int" "${big[@]}" 1
+generate year swmm5 "$in/year_swmm5.out" "${year[@]}"
+generate cont urbs "$in/Cont.q" "${cont[@]}"
+generate wide wbnm "$in/Wide_Meta.out" "${wide[@]}"
+# The first nodes of the year's file, by name, for the selection row.
+for k in $(seq 1 "$select"); do printf 'J%05d\n' "$k"; done >"$in/select.txt"
 
 mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1e6 }'; }
 bytes() { du -cb "$@" | tail -1 | cut -f1; }
@@ -163,6 +172,7 @@ floor() {  # output bytes, input files...
 }
 
 rows=()
+values=""  # values converted by the next workload, when its ns/value is wanted
 # name, input (file or folder), python kind ("" for none), target, floor
 # target (the highest ratio to the floor), quorvet args...
 workload() {
@@ -199,19 +209,27 @@ workload() {
       pys="failed"  # the row stands; run bench/pandas_compare.py by hand to see why
     fi
   fi
-  rows+=("$name|$(mb "$inb")|$(mb "$outb")|$best|$bestcpu|$fl|$xfl|$(awk -v b="$inb" -v s="$best" 'BEGIN { printf "%.0f", b / 1e6 / s }')|$(awk -v k="$peak" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }')|$pys|$ratio|$goal")
+  local nsv="-"
+  [ -n "$values" ] && nsv=$(awk -v s="$best" -v n="$values" 'BEGIN { printf "%.2f", s * 1e9 / n }')
+  values=""
+  rows+=("$name|$(mb "$inb")|$(mb "$outb")|$best|$bestcpu|$fl|$xfl|$nsv|$(awk -v b="$inb" -v s="$best" 'BEGIN { printf "%.0f", b / 1e6 / s }')|$(awk -v k="$peak" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }')|$pys|$ratio|$goal")
   echo "  $name: ${best}s (floor ${fl}s)"
 }
 
 echo "Running each workload $repeat times ..."
+values=$((urbs[0] * urbs[1]))
 workload "URBS ${urbs[0]}x${urbs[1]} -> .csv" "$in/Bench.q" urbs ">=15x pandas" 2 \
   -b -urbs -csv "$in/Bench.q"
+values=$((xp[0] * xp[1]))
 workload "XP layout 1 ${xp[0]}x${xp[1]} -> .ts1" "$in/bench.int" xp ">=8x numpy, <=90 MB" 1.5 \
   -b -xp "$in/bench.int"
+values=$((swmm5[0] * swmm5[1]))
 workload "SWMM 5 ${swmm5[0]}x${swmm5[1]} nodes -> .ts1" "$in/bench_swmm5.out" "" \
   ">= XP layout 1" 1.5 -b -xp "$in/bench_swmm5.out"
+values=$((wbnm[0] * wbnm[1]))
 workload "WBNM ${wbnm[0]}x${wbnm[1]} -> .ts1" "$in/Bench_Meta.out" wbnm ">=250 MB/s" 2 \
   -b "$in/Bench_Meta.out"
+values=$((rafts[0] * rafts[1]))
 workload "XP-RAFTS ${rafts[0]}x${rafts[1]} -> .ts1" "$in/Bench.tot" rafts ">=250 MB/s" 2 \
   -b -rafts "$in/Bench.tot"
 workload "${many[0]} WBNM ${many[1]}x${many[2]}, one wildcard" "$in/many" wbnm-many \
@@ -229,6 +247,21 @@ if [ -n "$real" ]; then
 fi
 workload "XP layout 1 ${big[0]}x${big[1]} -> .ts1" "$in/limits.int" "" "completes, <=600 MB" 1.5 \
   -b -xp "$in/limits.int"
+# Long and wide inputs: the cost of a value (ns/value) as in the shorter
+# workloads above, peak memory the kept columns plus a bounded window.
+values=$((year[0] * year[1]))
+workload "SWMM 5 ${year[0]}x${year[1]} nodes (a year of 5 min) -> .ts1" "$in/year_swmm5.out" "" \
+  "ns/value as 2000x5000, <=columns+64 MB" 1.5 -b -xp "$in/year_swmm5.out"
+if "$quorvet" -help | grep -q -- "-select"; then
+  values=$((select * year[1]))
+  workload "SWMM 5 ${year[0]}x${year[1]}, -select $select nodes -> .ts1" "$in/year_swmm5.out" "" \
+    "<=300 MB" 1.5 -b -xp -select "$in/select.txt" "$in/year_swmm5.out"
+fi
+values=$((cont[0] * cont[1]))
+workload "URBS ${cont[0]}x${cont[1]} (continuous) -> .csv" "$in/Cont.q" "" \
+  "ns/value as 1000x5000" 2 -b -urbs -csv "$in/Cont.q"
+values=$((wide[0] * wide[1]))
+workload "WBNM ${wide[0]}x${wide[1]} -> .ts1" "$in/Wide_Meta.out" "" "" 1.5 -b "$in/Wide_Meta.out"
 # Memory given back from file to file: the four peaks within 10% of each other.
 group_name="${group[0]} URBS ${group[1]}x${group[2]}..$((group[2] + (group[0] - 1) * group[3]))"
 for w in 1 2; do
@@ -241,7 +274,7 @@ rm -rf "$work/out" "$work/pyout"
 
 echo
 {
-  echo "workload|input MB|output MB|seconds|cpu s|floor s|x floor|MB/s|peak MB|pandas s|x pandas|target"
+  echo "workload|input MB|output MB|seconds|cpu s|floor s|x floor|ns/value|MB/s|peak MB|pandas s|x pandas|target"
   printf '%s\n' "${rows[@]}"
 } | awk -F'|' '
   { for (i = 1; i <= NF; ++i) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) } n = NF }

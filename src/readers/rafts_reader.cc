@@ -173,9 +173,12 @@ class RaftsReader {
   }
 
   // readHydrograph on the second thread: nothing but the hydrograph itself
-  // is touched.
+  // is touched. Its columns come from the store's memory, as the first
+  // half's do: from the heap, this thread's allocations would grow an
+  // arena of their own a page at a time.
   Hydrograph readAhead(LineReader& in) const {
     Hydrograph h;
+    h.series = Series(context_.store.newColumn().get_allocator());
     try {
       const std::string_view nameLine = next(in);
       const std::string_view firstValues = next(in);

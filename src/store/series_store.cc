@@ -12,6 +12,7 @@ void SeriesStore::startEvent() {
   sharedTimes = newColumn();
   rowStep = 0;
   seriesLeftOut = 0;
+  flowUnit.clear();
   columnMemory_.reuseAll();
 }
 

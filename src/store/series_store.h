@@ -85,6 +85,9 @@ class SeriesStore {
   float rowStep = 0;
   /// Series of the file that a selection of names left out.
   int seriesLeftOut = 0;
+  /// The unit of the flows as the file states it ("m3/s"), or "" when it
+  /// states none: the report labels its axes with it and never guesses.
+  std::string flowUnit;
 
  private:
   std::vector<Series> series_;
