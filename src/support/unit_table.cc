@@ -13,7 +13,7 @@ namespace quorvet {
 
 namespace {
 
-constexpr int kSlots = 1000;
+constexpr size_t kSlots = 1000;
 
 [[noreturn]] void fail(const std::string& message) { throw ConversionError(message); }
 
@@ -23,10 +23,8 @@ std::string notOverwritten(const std::string& name) {
 
 }  // namespace
 
-UnitTable::UnitTable(Console& console, int base) : console_(console), slots_(kSlots) {
-  const int first = base > 9 ? base : 9;
-  for (int i = 0; i < kSlots; ++i) slots_[i].unit = first + i + 1;
-}
+UnitTable::UnitTable(Console& console, int base)
+    : console_(console), firstUnit_((base > 9 ? base : 9) + 1) {}
 
 UnitTable::~UnitTable() { closeAll(); }
 
@@ -47,6 +45,11 @@ int UnitTable::openUnit(std::string_view name, Kind kind) {
       slot = &s;
       break;
     }
+  // Slots are made as they are first needed: a run opens a few at a time.
+  if (!slot && slots_.size() < kSlots) {
+    slot = &slots_.emplace_back();
+    slot->unit = firstUnit_ + static_cast<int>(slots_.size()) - 1;
+  }
   if (!slot) {
     throw ConversionError("No free file numbers.", ConversionError::Start::OnCurrentLine,
                           ConversionError::Close::WithoutPrompt);
@@ -248,11 +251,11 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
 }
 
 UnitTable::Slot& UnitTable::slotOf(int unit) {
-  return slots_.at(static_cast<size_t>(unit - slots_.front().unit));
+  return slots_.at(static_cast<size_t>(unit - firstUnit_));
 }
 
 void UnitTable::close(int& unit) {
-  if (unit < slots_.front().unit || unit > slots_.back().unit) return;
+  if (unit < firstUnit_ || unit >= firstUnit_ + static_cast<int>(slots_.size())) return;
   Slot& slot = slotOf(unit);
   if (slot.open) {
     std::unique_ptr<OutputFile> out = std::move(slot.out);
@@ -275,7 +278,7 @@ void UnitTable::close(int& unit) {
 }
 
 void UnitTable::discard(int& unit) {
-  if (unit < slots_.front().unit || unit > slots_.back().unit) return;
+  if (unit < firstUnit_ || unit >= firstUnit_ + static_cast<int>(slots_.size())) return;
   Slot& slot = slotOf(unit);
   if (!slot.open || !slot.out) return close(unit);
   std::unique_ptr<OutputFile> out = std::move(slot.out);
