@@ -182,7 +182,7 @@ void XpRecordReader::pickReals(std::vector<double>& to, uint64_t count, int widt
                                const std::vector<size_t>& picked) {
   if (!room(count * static_cast<uint64_t>(width))) return;
   to.resize(picked.size());
-  const size_t perFill = kBuffer / static_cast<size_t>(width);
+  const size_t perFill = bufferFor(size_) / static_cast<size_t>(width);
   size_t next = 0;  // the next of `picked`
   for (uint64_t i = 0; i < count;) {
     const size_t m = static_cast<size_t>(std::min<uint64_t>(count - i, perFill));
