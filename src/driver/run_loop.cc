@@ -310,7 +310,7 @@ void finishRun(Run& run) {
   } else if (run.options.ensemble && !groups.empty()) {
     std::string text;
     appendCriticalSummary(text, locationNames(run.locations), run.ensembles);
-    writeText(run, kCriticalSummaryName, text);
+    writeText(run, withObjectsRead(run.options, kCriticalSummaryName), text);
   }
   if (run.report) {
     std::string page;
@@ -424,8 +424,10 @@ void runGroups(Run& run) {
     }
     // A group that matched nothing, or found nothing, has no peaks to report.
     if (wrote && !opt.multiEvent && inputKind(opt.input).peakSummary) {
-      writeGroupSummary(run, pattern, firstFile);
-      if (opt.ensemble || opt.report) finishEnsemble(run, pattern, firstFile);
+      const std::string summaryPattern = withObjectsRead(opt, pattern);
+      const std::string summaryFirst = withObjectsRead(opt, std::string(rtrim(firstFile)));
+      writeGroupSummary(run, summaryPattern, summaryFirst);
+      if (opt.ensemble || opt.report) finishEnsemble(run, summaryPattern, summaryFirst);
     }
     run.console.flush();
   }

@@ -1,5 +1,7 @@
 #include "support/file_names.h"
 
+#include <algorithm>
+
 #include "support/text.h"
 
 namespace quorvet {
@@ -41,6 +43,20 @@ std::string withoutExtension(std::string_view path) {
   const size_t d = lastDot(path), s = lastSeparator(path);
   if (d > 1 && s < d) return std::string(path.substr(0, d - 1));
   return std::string(path);
+}
+
+std::string withoutWildcards(std::string_view text) {
+  std::string kept;
+  for (char c : text)
+    if (c != '*' && c != '?') kept.push_back(c);
+  return kept;
+}
+
+std::string patternSummaryName(std::string_view pattern, std::string_view label) {
+  const std::string_view name = pattern.substr(lastSeparator(pattern));
+  const size_t star = std::min(name.find('*'), name.size());
+  return withoutWildcards(rtrim(name.substr(0, star))) + std::string(label) +
+         withoutWildcards(rtrim(name.substr(std::min(star + 1, name.size())))) + ".csv";
 }
 
 std::string cleanPath(std::string_view path) {
