@@ -60,7 +60,7 @@ std::string patternSummaryName(std::string_view pattern, std::string_view label)
 }
 
 std::string cleanPath(std::string_view path) {
-  std::string p(trim(cut(path, 1000)));
+  std::string p(rtrim(cut(path, 1000)));
   for (;;) {
     const size_t b = p.find("\\\\"), f = p.find("//");
     const size_t ib = b == std::string::npos ? 0 : b + 1;

@@ -32,7 +32,9 @@ int UnitTable::openInput(std::string_view name) { return openUnit(name, Kind::In
 int UnitTable::openOutput(std::string_view name) { return openUnit(name, Kind::Output); }
 
 int UnitTable::openUnit(std::string_view name, Kind kind) {
-  std::string working(trim(cut(trim(name), 1000)));
+  // Blanks before a name are part of it (" a.q" is not "a.q"); those after
+  // it are dropped, as Windows drops them.
+  std::string working(rtrim(cut(rtrim(name), 1000)));
   if (working.empty()) {
     throw ConversionError(std::string("Empty filename specified.  Bailing out.  Please contact ") +
                               supportEmail() + ".",
@@ -240,12 +242,14 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
       console_.line("Can't Open");
       console_.line("");
       console_.line(" Can't open: " + name);
+      if (error == EBUSY) console_.line(" Another program has it open.");
       console_.line("");
       console_.line(" Another application or user maybe using it,");
       console_.line("    or the file's folder does not exist.");
       console_.line(" If so, close the file or create file path.");
       if (!console_.pause())
-        fail("ERROR - Could not create output file " + name + ": " + std::strerror(error));
+        fail("ERROR - Could not create output file " + name + ": " +
+             (error == EBUSY ? "another program has it open" : std::strerror(error)));
     }
   }
 }
