@@ -1,6 +1,7 @@
 #include "driver/command_line.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "driver/switches.h"
 #include "support/build_info.h"
 #include "support/conversion_error.h"
+#include "support/input_file.h"
 #include "support/platform.h"
 #include "support/text.h"
 
@@ -28,16 +30,17 @@ bool isAbsolutePath(const std::string& arg) {
 }
 
 // The version is answered alone, before the banner, wherever it stands (except as
-// the file named after -mr).
+// the file named after -mr or -select).
 bool versionAsked(const std::vector<std::string>& args) {
-  bool eventFileNext = false;
+  bool fileNext = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string arg(cut(args[i], kArgumentLength));
     size_t prefix = 0;
-    if (std::exchange(eventFileNext, false) || !hasSwitchPrefix(arg, prefix) || isAbsolutePath(arg))
+    if (std::exchange(fileNext, false) || !hasSwitchPrefix(arg, prefix) || isAbsolutePath(arg))
       continue;
     const std::string_view rest = std::string_view(arg).substr(prefix);
-    if (matchedSwitchName(rest) == kEventFileSwitch) eventFileNext = true;
+    const std::string_view name = matchedSwitchName(rest);
+    fileNext = name == kEventFileSwitch || name == kSelectFileSwitch;
     const SwitchRow* row = inputKindOfSwitch(rest) ? nullptr : switchOf(rest);
     if (row && row->take == askForVersion) return true;
   }
@@ -81,6 +84,22 @@ void warnSwitchesWithoutEffect(Console& console, const Options& options,
     console.warn("WARNING - " + argument + " has no effect with " + inForce + " and was ignored.");
     warned.push_back(row);
   }
+}
+
+// The names of the -select file; an error when it cannot be read, before
+// any input is.
+std::shared_ptr<const NameSelection> readSelection(const std::string& name) {
+  platform::File file = platform::openForReading(name);
+  if (!file.isOpen())
+    throw ConversionError("ERROR - File " + name +
+                          " of locations to select (-select) could not be opened.");
+  SpareInputBlocks spare;
+  platform::LargeBuffer bytes;
+  int failure = 0;
+  if (!readWhole(file, spare, bytes, failure))
+    throw ConversionError("ERROR - File " + name +
+                          " of locations to select (-select) could not be read.");
+  return std::make_shared<const NameSelection>(std::string_view(bytes.data(), bytes.size()));
 }
 
 }  // namespace
@@ -156,6 +175,16 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
       continue;
     }
 
+    if (scan.selectFileNext) {
+      scan.selectFileNext = false;
+      opt.selectFile = rtrim(arg);
+      if (opt.selectFile.empty()) {
+        console.para("ERROR - The -select switch needs the name of a file of locations next.");
+        help = error = true;
+      }
+      continue;
+    }
+
     if (!switchLike || isAbsolutePath(arg)) {
       opt.files.push_back(arg);
       continue;
@@ -182,6 +211,10 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
     row->take(scan);
   }
 
+  if (scan.selectFileNext) {
+    console.para("ERROR - The -select switch needs the name of a file of locations next.");
+    help = error = true;
+  }
   if (opt.multiRafts && opt.files.size() >= 2) {
     console.line(
         "ERROR - Multiple input filename via wildcard not currently supported with the -mr switch "
@@ -230,6 +263,7 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
         "ERROR - -dt must give the time step of -rorb tables in minutes, more than 0.\n"
         "        For example, use -dt5 to specify an increment of 5 minutes.",
         ConversionError::Start::OnCurrentLine);
+  if (!opt.selectFile.empty()) opt.selection = readSelection(opt.selectFile);
   if (opt.files.size() > kMaxFileArguments)
     throw ConversionError(
         "ERROR - Too many input file arguments: " + std::to_string(opt.files.size()) +

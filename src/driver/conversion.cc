@@ -13,8 +13,13 @@ void readEvent(Run& run, const EventInput& input, int event) {
   const Options& options = run.options;
   const PeakColumn peaks{options.multiEvent, options.multiEvent ? event : run.group,
                          static_cast<int>(run.fileNames.size())};
-  const ReaderContext context{run.store,   run.locations, peaks,
-                              run.console, run.inputName, options.output == OutputForm::Ts2};
+  const ReaderContext context{run.store,
+                              run.locations,
+                              peaks,
+                              run.console,
+                              run.inputName,
+                              options.output == OutputForm::Ts2,
+                              options.selection.get()};
   inputKind(options.input).read(run, context, input, event);
 }
 

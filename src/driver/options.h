@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "readers/swmm5_format.h"
+#include "support/name_selection.h"
 
 namespace quorvet {
 
@@ -26,16 +28,20 @@ struct Options {
   // -subcatchments, -links: the objects whose flows are read from SWMM 5
   // output (-xp); the nodes' total inflow by default.
   Swmm5Kind swmm5Objects = Swmm5Kind::Node;
-  float rorbStep = -1.0f;          // -dt, minutes
-  int columnLimit = 0;             // -col; 0 when not given
-  bool multiRafts = false;         // -mr
-  bool multiWbnm = false;          // -mw
-  bool multiEvent = false;         // -mr or -mw
-  bool quiet = false;              // -quiet: only warnings, errors and the end
-  bool ensemble = false;           // -ensemble: statistics of each group's peaks
-  bool report = false;             // -report: quorvet_report.html
-  int workers = 0;                 // -workers: threads for a group's files; 0: one per core
-  std::string eventFile;           // the -mr file of event names
+  float rorbStep = -1.0f;   // -dt, minutes
+  int columnLimit = 0;      // -col; 0 when not given
+  bool multiRafts = false;  // -mr
+  bool multiWbnm = false;   // -mw
+  bool multiEvent = false;  // -mr or -mw
+  bool quiet = false;       // -quiet: only warnings, errors and the end
+  bool ensemble = false;    // -ensemble: statistics of each group's peaks
+  bool report = false;      // -report: quorvet_report.html
+  int workers = 0;          // -workers: threads for a group's files; 0: one per core
+  std::string eventFile;    // the -mr file of event names
+  std::string selectFile;   // -select: the file of location names
+  /// The names of selectFile, read once the command line is taken; shared
+  /// by the runs of a group's workers. Null without -select.
+  std::shared_ptr<const NameSelection> selection;
   std::vector<std::string> files;  // the file arguments, in order
   std::string lastArgument;        // the last command-line argument
   std::string invocation;          // argument 0 without trailing blanks

@@ -105,6 +105,24 @@ void warnNoHydrographs(Run& run, const std::string& path, const std::string& mat
                    hint);
 }
 
+// Series were found, but none of them is named in the -select file.
+void warnNoneSelected(Run& run, const std::string& matched) {
+  run.console.newline();
+  run.console.warn("WARNING - No location of " + std::string(rtrim(matched)) + " is named in " +
+                   run.options.selectFile + ": nothing was written.");
+}
+
+// The end of a run with -select: each line that named no series of any file.
+void warnUnmatchedSelection(Run& run) {
+  if (!run.options.selection) return;
+  const std::vector<std::string> unmatched = run.options.selection->unmatched();
+  if (unmatched.empty()) return;
+  run.console.newline();
+  for (const std::string& pattern : unmatched)
+    run.console.warn("WARNING - " + pattern + " of " + run.options.selectFile +
+                     " matches no location in the files converted.");
+}
+
 }  // namespace
 
 void refuseIfChanged(const std::string& path, const platform::PathInfo& before) {
@@ -228,6 +246,7 @@ bool convertFileAsAsked(Run& run, const std::string& folder, const std::string& 
 
   const bool local = kind.axis.localFlows;
   int hydrographs = 0;
+  int leftOut = 0;  // series that -select left out
   bool wrote = false;
   for (int e = 1; e <= events; ++e) {
     int mainUnit = run.units.openOutput(names.main[static_cast<size_t>(e - 1)]);
@@ -238,6 +257,7 @@ bool convertFileAsAsked(Run& run, const std::string& folder, const std::string& 
     // when opened, binary ones by position while converted.
     refuseIfChanged(path, info);
     hydrographs += run.store.seriesCount();
+    leftOut += run.store.seriesLeftOut;
     if (!foundValues(run.store)) {
       run.units.discard(mainUnit);
       if (local) run.units.discard(localUnit);
@@ -261,7 +281,10 @@ bool convertFileAsAsked(Run& run, const std::string& folder, const std::string& 
                       run.units.output(unit));
     run.units.close(unit);
   }
-  if (hydrographs == 0) warnNoHydrographs(run, path, matched);
+  if (hydrographs == 0 && leftOut > 0)
+    warnNoneSelected(run, matched);
+  else if (hydrographs == 0)
+    warnNoHydrographs(run, path, matched);
   if (wrote) ++run.filesConverted;
   // A log then shows every file done, whatever ends the run later.
   run.console.flush();
@@ -445,6 +468,7 @@ void runGroups(Run& run) {
     run.console.flush();
   }
   finishRun(run);
+  warnUnmatchedSelection(run);
   run.console.dropHeld();
   // The one line a modeller reads after a night's run, also under -quiet.
   run.console.keepPara(tally(run) + "\nFinished.");

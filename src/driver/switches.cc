@@ -110,6 +110,12 @@ constexpr SwitchRow kSwitchRows[] = {
        s.options.multiRafts = s.options.multiEvent = true;
        s.eventFileNext = true;
      }},
+    {kSelectFileSwitch, "-select",
+     "Only the locations in the file named next, one a line, eg.\n"
+     "-select boundaries.txt. * and ? match any characters; blank\n"
+     "lines and lines beginning with # are skipped. A name matches\n"
+     "whole, both trimmed, capitals as written in the model's file.",
+     HelpGroup::Other, [](SwitchScan& s) { s.selectFileNext = true; }},
     {.name = "thour",
      .shown = "-thour",
      .help = "Output times in hours (.csv format only).",

@@ -20,6 +20,8 @@ namespace quorvet {
 /// The name that the command line looks for before the scan: the file of
 /// event names follows -mr.
 inline constexpr std::string_view kEventFileSwitch = "mr";
+/// And the file of location names follows -select.
+inline constexpr std::string_view kSelectFileSwitch = "select";
 
 /// What the argument scan holds while a switch is taken.
 struct SwitchScan {
@@ -27,8 +29,9 @@ struct SwitchScan {
   std::string_view argument = {};  // the whole argument, for messages
   std::string_view value = {};     // what follows the switch's name: "5" of "-dt5"
   bool helpAsked = false;
-  bool eventFileNext = false;  // -mr: the next argument names the file of event names
-  bool stepGiven = false;      // -dt
+  bool eventFileNext = false;   // -mr: the next argument names the file of event names
+  bool selectFileNext = false;  // -select: the next argument names the file of locations
+  bool stepGiven = false;       // -dt
 };
 
 /// Where the help shows a switch: with the output forms, one of which holds,

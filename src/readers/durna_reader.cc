@@ -61,6 +61,7 @@ class DurnaReader {
                             " at line " + intText(headerLine) + " has " + intText(v) +
                             " values: at least 1 is needed.");
 
+    if (!context_.wants(name)) return skipTimesAndValues(static_cast<size_t>(v));
     Series& s = store.append();
     s.name = name;
     context_.console.line("Extracting DURNA data for " + name + " [" + intText(v) + " values]");
@@ -85,6 +86,15 @@ class DurnaReader {
       if (!parseFixedField(fieldAt(line, k * kFieldWidth, kFieldWidth), out[i]))
         failAtRow(context_, in_.lineNumber(), line);
     }
+  }
+
+  // Passes over the lines of the times and values of a block that is not
+  // selected, `count` of each.
+  void skipTimesAndValues(size_t count) {
+    const size_t lines = 2 * ((count + kFieldsPerLine - 1) / kFieldsPerLine);
+    std::string_view line;
+    for (size_t i = 0; i < lines; ++i)
+      if (!in_.next(line)) failAtLine(in_.lineNumber() + 1);
   }
 
   LineReader& in_;

@@ -45,15 +45,12 @@ class RaftsReader {
       }
       if (!storm && in_.atEnd()) return;
       if (secondHalf.startsAt(in_)) {
-        for (Hydrograph& h : secondHalf.hydrographs()) {
-          adopt(h);
-          if (!storm) context_.console.line("...Finished Extracting Data");
-        }
+        for (Hydrograph& h : secondHalf.hydrographs())
+          if (adopt(h) && !storm) context_.console.line("...Finished Extracting Data");
         in_ = secondHalf.reader();
         continue;
       }
-      readHydrograph();
-      if (!storm) context_.console.line("...Finished Extracting Data");
+      if (readHydrograph() && !storm) context_.console.line("...Finished Extracting Data");
     }
   }
 
@@ -65,6 +62,7 @@ class RaftsReader {
     Series series;
     int width = 0;
     bool headRead = false;
+    bool leftOut = false;  // not selected: only its lines were passed over
     std::exception_ptr failure;
   };
 
@@ -155,15 +153,23 @@ class RaftsReader {
                            in_.text().size() - in_.offset());
   }
 
-  void readHydrograph() {
+  // False for a hydrograph that the selection leaves out.
+  bool readHydrograph() {
     const std::string_view nameLine = next();
     const std::string_view firstValues = next();
+    std::string name = nameOf(nameLine);
+    if (!context_.wants(name)) {
+      skipValueLines(in_);
+      return false;
+    }
     SeriesStore& store = context_.store;
     Series& s = store.append();
-    const int width = describe(s, nameLine, firstValues);
+    s.name = std::move(name);
+    const int width = describe(s, firstValues);
     announce(s, width);
     readValues(in_, firstValues, width, s);
     recordPeaks(context_, store.seriesCount());
+    return true;
   }
 
   // readHydrograph on the second thread: nothing but the hydrograph itself
@@ -176,7 +182,14 @@ class RaftsReader {
     try {
       const std::string_view nameLine = next(in);
       const std::string_view firstValues = next(in);
-      h.width = describe(h.series, nameLine, firstValues);
+      h.series.name = nameOf(nameLine);
+      h.leftOut = !context_.selects(h.series.name);
+      if (h.leftOut) {
+        h.headRead = true;
+        skipValueLines(in);
+        return h;
+      }
+      h.width = describe(h.series, firstValues);
       h.headRead = true;
       readValues(in, firstValues, h.width, h.series);
     } catch (...) {
@@ -186,22 +199,36 @@ class RaftsReader {
   }
 
   // What readHydrograph does with the store and the console, in its order.
-  void adopt(Hydrograph& h) {
+  bool adopt(Hydrograph& h) {
     if (!h.headRead) std::rethrow_exception(h.failure);
     SeriesStore& store = context_.store;
+    if (h.leftOut) {
+      ++store.seriesLeftOut;
+      if (h.failure) std::rethrow_exception(h.failure);
+      return false;
+    }
     Series& s = store.append();
     s = std::move(h.series);
     announce(s, h.width);
     if (h.failure) std::rethrow_exception(h.failure);
     recordPeaks(context_, store.seriesCount());
+    return true;
   }
 
-  // The name, size and times of a hydrograph from its name line and first
-  // value line; returns the width of its value fields.
-  int describe(Series& s, std::string_view nameLine, std::string_view firstValues) const {
-    s.name = std::string(
+  static std::string nameOf(std::string_view nameLine) {
+    return std::string(
         rtrim(cut(nameLine.size() > kNameColumn ? nameLine.substr(kNameColumn) : std::string_view(),
                   kNameLength)));
+  }
+
+  // The value lines of a hydrograph left out, after its first.
+  void skipValueLines(LineReader& in) const {
+    for (int j = kFieldsPerLine; j < increments_; j += kFieldsPerLine) next(in);
+  }
+
+  // The size and times of a hydrograph from its first value line; returns
+  // the width of its value fields.
+  int describe(Series& s, std::string_view firstValues) const {
     s.valueCount = increments_;
     const size_t count = static_cast<size_t>(increments_);
     s.values.resize(count);

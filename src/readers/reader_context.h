@@ -13,6 +13,7 @@
 #include "store/locations.h"
 #include "store/series_store.h"
 #include "support/console.h"
+#include "support/name_selection.h"
 
 namespace quorvet {
 
@@ -25,6 +26,20 @@ struct ReaderContext {
   /// Each value's time in hours is kept for the .ts2 form; other forms take
   /// their times from the axis, and a copy per series would cost memory.
   bool keepHourTimes = false;
+  /// -select: the names to read; null reads every series.
+  const NameSelection* selection = nullptr;
+
+  /// True when the series named `name` is to be read, kept and written.
+  /// One that is not is counted in the store, and its values are skipped
+  /// as cheaply as the format allows.
+  bool wants(std::string_view name) const {
+    if (selects(name)) return true;
+    ++store.seriesLeftOut;
+    return false;
+  }
+  /// True when the selection takes `name`, counting nothing: for a peak a
+  /// file states, and for a thread reading ahead.
+  bool selects(std::string_view name) const { return !selection || selection->matches(name); }
 };
 
 /// Enters series n's peak in the location table.

@@ -165,14 +165,19 @@ class RorbReader {
                             "a time and at least one flow.");
 
     const int first = store.seriesCount() + 1;
+    // The series of each flow column; 0 for one the selection leaves out.
+    std::vector<int> seriesOf(static_cast<size_t>(flowColumns), 0);
     for (int i = 0; i < flowColumns; ++i) {
-      Series& s = store.append();
       const size_t from = kTitleWidth + static_cast<size_t>(i) * kNameWidth;
-      if (from < heading.size()) s.name = std::string(trim(heading.substr(from, kNameWidth)));
+      std::string name(from < heading.size() ? trim(heading.substr(from, kNameWidth)) : "");
+      if (!context_.wants(name)) continue;
+      store.append().name = std::move(name);
+      seriesOf[static_cast<size_t>(i)] = store.seriesCount();
     }
     const int last = store.seriesCount();
-    context_.console.line("...Reading RORB Hydrographs " + store.at(first).name + " to " +
-                          store.at(last).name);
+    if (last >= first)
+      context_.console.line("...Reading RORB Hydrographs " + store.at(first).name + " to " +
+                            store.at(last).name);
 
     int rows = 0;
     long long firstStep = 0, lastStep = 0;
@@ -207,10 +212,10 @@ class RorbReader {
         compareWithGivenStep(step, token, hours, rows, firstStep, firstHours);
       else
         deriveStep(step, token);
-      for (int n = first; n <= last; ++n) {
+      for (const int n : seriesOf) {
         float q = 0;
         if (!list.readReal(q)) failAtRow(context_, in_.lineNumber(), line);
-        store.at(n).values.push_back(q);
+        if (n > 0) store.at(n).values.push_back(q);
       }
       if (!in_.next(line)) {
         ended = true;

@@ -64,10 +64,12 @@ class RowsReader {
 
   // Returns false when the file ended inside the block.
   bool readBlock(const std::string& name) {
+    const std::string_view shown = rtrim(name);
+    std::string seriesName = shown.empty() ? baseName(context_.fileName) : std::string(shown);
+    if (!context_.wants(seriesName)) return skipBlock();
     SeriesStore& store = context_.store;
     Series& s = store.append();
-    const std::string_view shown = rtrim(name);
-    s.name = shown.empty() ? baseName(context_.fileName) : std::string(shown);
+    s.name = std::move(seriesName);
     context_.console.line("Extracting row data for " + std::string(shown));
 
     std::string_view line;
@@ -95,6 +97,19 @@ class RowsReader {
     if (ended) return false;
     in_.back();  // the line that ended the block may name the next one
     return true;
+  }
+
+  // A block that is not selected: its lines are passed over as readBlock
+  // would read them, their numbers not taken.
+  bool skipBlock() {
+    std::string_view line;
+    while (in_.next(line)) {
+      if (rowNumbers(line) >= 1) continue;
+      if (numbersBesideStars(line) >= 0) failAtStars(context_, in_.lineNumber());
+      in_.back();
+      return true;
+    }
+    return false;
   }
 
   LineReader& in_;

@@ -140,19 +140,24 @@ void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind) 
 
   SeriesStore& store = context.store;
   const int first = store.seriesCount() + 1;
-  for (const std::string& name : names) {
-    Series& s = store.append();
-    s.name = std::string(rtrim(cut(name, kNameLength)));
+  // The objects not selected keep no column: their flows are not read.
+  std::vector<bool> wanted(names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string name(rtrim(cut(names[i], kNameLength)));
+    wanted[i] = context.wants(name);
+    if (wanted[i]) store.append().name = std::move(name);
   }
   // Room for the zero flows of -s0 and -e0, as for XP interface files.
   store.reserveValues(first, static_cast<size_t>(periods) + 2);
   // Taken once every series exists: appending may move the series.
-  std::vector<float*> columns;
-  columns.reserve(names.size());
-  for (int n = first; n <= store.seriesCount(); ++n) {
+  std::vector<float*> columns(names.size(), nullptr);
+  for (int n = first, i = 0; n <= store.seriesCount(); ++n, ++i) {
+    while (!wanted[static_cast<size_t>(i)]) ++i;
     store.at(n).values.resize(static_cast<size_t>(periods));
-    columns.push_back(store.at(n).values.data());
+    columns[static_cast<size_t>(i)] = store.at(n).values.data();
   }
+  while (!columns.empty() && !columns.back()) columns.pop_back();
+  if (store.seriesCount() < first && !names.empty()) return;  // none selected
   std::vector<double> dates(static_cast<size_t>(periods));
   const Swmm5Status read = readFlowsInHalves(bytes, layout, kind, columns, dates.data());
   if (read == Swmm5Status::ReadError) readFailed(context);

@@ -74,10 +74,6 @@ class UrbsReader {
     readRows(line);
 
     SeriesStore& store = context_.store;
-    for (int n = 1; n <= store.seriesCount(); ++n) {
-      Series& s = store.at(n);
-      s.name = std::string(trim(s.name));
-    }
     for (int n = 1; n <= store.seriesCount(); ++n) recordPeaks(context_, n);
     context_.console.line("...Finished Extracting Data");
   }
@@ -183,8 +179,13 @@ class UrbsReader {
     }
 
     SeriesStore& store = context_.store;
-    for (int i = 0; i < locationCount_; ++i)
-      store.append().name = std::move(names[static_cast<size_t>(i)]);
+    seriesOf_.assign(static_cast<size_t>(locationCount_), 0);
+    for (int i = 0; i < locationCount_; ++i) {
+      std::string name(trim(names[static_cast<size_t>(i)]));
+      if (!context_.wants(name)) continue;
+      store.append().name = std::move(name);
+      seriesOf_[static_cast<size_t>(i)] = store.seriesCount();
+    }
   }
 
   bool isFirstRow(std::string_view line) const {
@@ -241,10 +242,10 @@ class UrbsReader {
         std::string date(fieldAt(line, 0, kDateWidth));
         date.resize(kDateWidth, ' ');
         ListReader list(fieldAt(line, kDateWidth, std::string_view::npos));
-        for (int n = 1; n <= locationCount_; ++n) {
+        for (const int n : seriesOf_) {
           float q = 0;
           if (!list.readReal(q)) failAtLine(in_.lineNumber());
-          store.at(n).values.push_back(q);
+          if (n > 0) store.at(n).values.push_back(q);
         }
         const double h = hoursSince1900(date);
         if (j == 0) firstHours = h;
@@ -254,10 +255,19 @@ class UrbsReader {
         hours[j] = static_cast<float>(h - firstHours);
       }
     } else {
-      for (int n = 1; n <= locationCount_; ++n) store.at(n).values.resize(v);
+      // A location left out is read into a column of its own that no
+      // series keeps: row j of each half goes to its place j, so the
+      // halves never meet there.
+      FlowColumn leftOut = store.newColumn();
+      if (store.seriesCount() < locationCount_) leftOut.resize(v);
+      columns_.clear();
+      for (const int n : seriesOf_) {
+        if (n > 0) store.at(n).values.resize(v);
+        columns_.push_back(n > 0 ? store.at(n).values.data() : leftOut.data());
+      }
       readPlainRowsInHalves(hours);
     }
-    for (int n = 1; n <= locationCount_; ++n) {
+    for (int n = 1; n <= store.seriesCount(); ++n) {
       Series& s = store.at(n);
       s.valueCount = rowCount_;
       s.firstTime = store.sharedTimes.front();
@@ -275,7 +285,7 @@ class UrbsReader {
       if (!in.next(line)) failAtLine(in.lineNumber() + 1);
       ListReader list(line);
       readRunOn(in, list, line, hours[j]);
-      for (int n = 1; n <= locationCount_; ++n) readRunOn(in, list, line, store.at(n).values[j]);
+      for (float* column : columns_) readRunOn(in, list, line, column[j]);
       store.sharedTimes[j] = hours[j] * 60.0f;
     }
   }
@@ -352,6 +362,11 @@ class UrbsReader {
   int locationCount_ = 0;  // locations
   int rowCount_ = 0;       // rows
   int countsLine_ = 0;     // the line that gives them
+  // The series of each location, from 1; 0 for one the selection leaves out.
+  std::vector<int> seriesOf_;
+  // Where each location's values go, rows without dates (set before they
+  // are read, on two threads).
+  std::vector<float*> columns_;
 };
 
 }  // namespace

@@ -178,6 +178,23 @@ BlockEnd readBlock(LineReader& in, std::string_view& line, BlockRows& rows) {
   }
 }
 
+// The series name of the block whose marker is `line`: the text after the
+// marker, up to a run tag, without trailing blanks.
+std::string blockName(std::string_view line) {
+  std::string_view text = line.size() > kNameColumn ? line.substr(kNameColumn) : std::string_view();
+  const size_t tagAt = text.find(kRunTag);
+  if (tagAt != std::string_view::npos) text = text.substr(0, tagAt);
+  return std::string(rtrim(cut(text, kNameLength)));
+}
+
+// Passes over the rows of a block that is not selected, up to a line that
+// begins with '#', left in `line`; false when the file ends first.
+bool skipBlock(LineReader& in, std::string_view& line) {
+  while (in.next(line))
+    if (!line.empty() && line[0] == '#') return true;
+  return false;
+}
+
 // A hydrograph block read ahead by the second thread.
 struct BlockAhead {
   size_t markerAt = 0;  // where the block's marker line starts
@@ -202,8 +219,9 @@ class BlocksAhead {
     return WorkAside::worthIt(in.text().size() - in.offset());
   }
 
-  // The rows go into columns of `store`'s memory, to be moved into its series.
-  BlocksAhead(const LineReader& in, SeriesStore& store) : reader_(in), store_(store) {
+  // The rows go into columns of the store's memory, to be moved into its
+  // series; blocks that the context does not select are passed over.
+  BlocksAhead(const LineReader& in, const ReaderContext& context) : reader_(in), context_(context) {
     const size_t bytes = in.text().size() - in.offset();
     start_ = firstMarker(in.offset() + bytes / 2);
     if (start_ == in.text().size()) return;
@@ -243,9 +261,15 @@ class BlocksAhead {
     std::string_view line;
     if (!reader.next(line)) return;  // the marker
     while (!aside_.stopping()) {
+      if (!context_.selects(blockName(line))) {
+        if (!skipBlock(reader, line)) return;
+        while (!isMarker(line, kHydrographs))
+          if (aside_.stopping() || !reader.next(line)) return;
+        continue;
+      }
       BlockAhead block;
-      block.outflows = store_.newColumn();
-      block.localFlows = store_.newColumn();
+      block.outflows = context_.store.newColumn();
+      block.localFlows = context_.store.newColumn();
       block.markerAt = reader.lineOffset();
       block.markerLine = reader.lineNumber();
       BlockRows rows{block.outflows, block.localFlows, {}, {}};
@@ -262,7 +286,7 @@ class BlocksAhead {
   }
 
   const LineReader reader_;  // for the text and how it ends its lines
-  SeriesStore& store_;
+  const ReaderContext& context_;
   size_t start_ = SIZE_MAX;  // where the later half starts
   std::vector<BlockAhead> blocks_;
   size_t next_ = 0;
@@ -280,7 +304,7 @@ class WbnmReader {
     if (oneRun ? !skipToRun() : !skipTo(kHydrographs)) return;
     // A whole storm of a large file is read in two halves at once.
     std::optional<BlocksAhead> ahead;
-    if (!oneRun && BlocksAhead::worthIt(in_)) ahead.emplace(in_, context_.store);
+    if (!oneRun && BlocksAhead::worthIt(in_)) ahead.emplace(in_, context_);
     ahead_ = ahead ? &*ahead : nullptr;
     std::string_view line;
     while (in_.next(line)) {
@@ -340,8 +364,8 @@ class WbnmReader {
   void endedInside() {
     std::string what;
     if (insideHydrograph_)
-      what = "the hydrograph block " + context_.store.at(context_.store.seriesCount()).name;
-    else if (context_.store.seriesCount() > 0 && !peakSummaryRead_)
+      what = "the hydrograph block " + lastBlock_;
+    else if (blocksMet_ > 0 && !peakSummaryRead_)
       what =
           "storm " + intText(event_.storm) + ", after its hydrographs and before its peak summary";
     finish();
@@ -354,10 +378,9 @@ class WbnmReader {
   void finish() {
     SeriesStore& store = context_.store;
     if (!event_.runTag.empty() || seriesTags_.empty()) return;
-    std::vector<std::string> runs;
-    for (const std::string& tag : seriesTags_)
-      if (!tag.empty() && std::find(runs.begin(), runs.end(), tag) == runs.end())
-        runs.push_back(tag);
+    // The runs of every block, those left out too: a name is the same
+    // whatever the selection.
+    const std::vector<std::string>& runs = runs_;
     if (runs.size() < 2) return;
     const std::vector<std::string> shortNames = shortRunNames(runs);
     for (int n = 1; n <= store.seriesCount(); ++n) {
@@ -374,13 +397,20 @@ class WbnmReader {
   // the block. Returns false when the file ended instead.
   bool readHydrograph(std::string_view& line) {
     SeriesStore& store = context_.store;
+    const std::string_view tag =
+        runTagOf(line.size() > kNameColumn ? line.substr(kNameColumn) : std::string_view());
+    if (!tag.empty() && std::find(runs_.begin(), runs_.end(), tag) == runs_.end())
+      runs_.emplace_back(tag);
+    lastBlock_ = blockName(line);
+    ++blocksMet_;
+    if (!context_.wants(lastBlock_)) {
+      insideHydrograph_ = true;
+      if (!skipBlock(in_, line)) return false;
+      insideHydrograph_ = false;
+      return true;
+    }
     Series& s = store.append();
-    std::string_view text =
-        line.size() > kNameColumn ? line.substr(kNameColumn) : std::string_view();
-    const size_t tagAt = text.find(kRunTag);
-    const std::string_view tag = runTagOf(text);
-    if (tagAt != std::string_view::npos) text = text.substr(0, tagAt);
-    s.name = std::string(rtrim(cut(text, kNameLength)));
+    s.name = lastBlock_;
     if (!tag.empty() || !seriesTags_.empty()) {
       seriesTags_.resize(static_cast<size_t>(store.seriesCount() - 1));
       seriesTags_.emplace_back(tag);
@@ -442,7 +472,7 @@ class WbnmReader {
       float q = 0;
       for (int i = 0; i < 8; ++i)
         if (!list.readReal(q)) failAtLine(in_.lineNumber());
-      recordStatedPeak(context_.locations, name, q, context_.peaks);
+      if (context_.selects(name)) recordStatedPeak(context_.locations, name, q, context_.peaks);
     }
   }
 
@@ -452,7 +482,10 @@ class WbnmReader {
   const std::string nextStorm_;
   BlocksAhead* ahead_ = nullptr;
   bool insideHydrograph_ = false;
+  std::string lastBlock_;  // the name of the last block met, read or left out
+  int blocksMet_ = 0;
   bool peakSummaryRead_ = false;
+  std::vector<std::string> runs_;  // the run tags of the blocks, in order of first meeting
   // The run tag of each series, once one series had a tag.
   std::vector<std::string> seriesTags_;
 };

@@ -154,9 +154,11 @@ void XpRecordReader::text(std::string& v, size_t n) {
   bytes(v.data(), n);
 }
 
-void XpRecordReader::reals(std::vector<double>* to, uint64_t count, int width) {
+void XpRecordReader::reals(std::vector<double>* to, uint64_t count, int width,
+                           const std::vector<size_t>* picked) {
   const uint64_t total = count * static_cast<uint64_t>(width);
   if (!to) return skip(total);
+  if (picked) return pickReals(*to, count, width, *picked);
   if (!room(total)) return;
   to->resize(static_cast<size_t>(count));
   const size_t perFill = bufferFor(size_) / static_cast<size_t>(width);
@@ -170,6 +172,26 @@ void XpRecordReader::reals(std::vector<double>* to, uint64_t count, int width) {
       for (size_t k = 0; k < m; ++k) out[i + k] = decode<double>(p + 8 * k);
     } else {
       for (size_t k = 0; k < m; ++k) out[i + k] = decode<float>(p + 4 * k);
+    }
+    pos_ += n;
+    i += m;
+  }
+}
+
+void XpRecordReader::pickReals(std::vector<double>& to, uint64_t count, int width,
+                               const std::vector<size_t>& picked) {
+  if (!room(count * static_cast<uint64_t>(width))) return;
+  to.resize(picked.size());
+  const size_t perFill = bufferFor(size_) / static_cast<size_t>(width);
+  size_t next = 0;  // the next of `picked`
+  for (uint64_t i = 0; i < count;) {
+    const size_t m = static_cast<size_t>(std::min<uint64_t>(count - i, perFill));
+    const size_t n = m * static_cast<size_t>(width);
+    if (!fill(n)) return fail(ioError_ ? XpStatus::ReadError : XpStatus::EndOfFile);
+    const uint8_t* p = buf_.data() + (pos_ - bufStart_);
+    for (; next < picked.size() && picked[next] < i + m; ++next) {
+      const uint8_t* value = p + static_cast<size_t>(width) * (picked[next] - i);
+      to[next] = width == 8 ? decode<double>(value) : decode<float>(value);
     }
     pos_ += n;
     i += m;
@@ -328,7 +350,7 @@ bool readsBlockForm(const XpHeader& h, const XpPass& pass) {
 }
 
 XpStatus readXpStep(XpRecordReader& c, int layout, const XpHeader& h, XpPass& pass, XpStep& step,
-                    std::vector<double>* flows) {
+                    std::vector<double>* flows, const std::vector<size_t>* picked) {
   const int w = xpRealWidth(layout);
   const auto n = static_cast<uint64_t>(std::max(h.locationCount, 0));
   const auto p = static_cast<uint64_t>(std::max(h.pollutantCount, 0));
@@ -338,7 +360,7 @@ XpStatus readXpStep(XpRecordReader& c, int layout, const XpHeader& h, XpPass& pa
     c.i32(step.dayCode);
     c.real(step.seconds, layout == 5 ? 4 : w);
     c.real(step.stepValue, layout == 5 ? 4 : 8);
-    c.reals(flows, n, w);
+    c.reals(flows, n, w, picked);
     const XpStatus status = c.end();
     if (status == XpStatus::Ok && std::abs(int64_t{step.dayCode}) >= 100000000)
       pass.daySwitch = true;
@@ -356,11 +378,14 @@ XpStatus readXpStep(XpRecordReader& c, int layout, const XpHeader& h, XpPass& pa
     c.skip(n * (1 + p) * static_cast<uint64_t>(w));
     return c.end();
   }
-  if (flows) flows->assign(static_cast<size_t>(n), 0.0);
+  if (flows) flows->assign(picked ? picked->size() : static_cast<size_t>(n), 0.0);
+  size_t next = 0;  // the next of `picked`
   for (uint64_t i = 0; i < n; ++i) {
     c.begin();
-    if (flows)
+    if (flows && !picked)
       c.real((*flows)[i], w);
+    else if (flows && next < picked->size() && (*picked)[next] == i)
+      c.real((*flows)[next++], w);
     else
       c.skip(static_cast<uint64_t>(w));
     if (const XpStatus status = c.end(); status != XpStatus::Ok) return status;

@@ -122,8 +122,11 @@ class XpRecordReader {
   void i32(int32_t& v);
   void real(double& v, int width);
   void text(std::string& v, size_t n);
-  /// `count` reals of `width` into `to` (resized), or skipped when null.
-  void reals(std::vector<double>* to, uint64_t count, int width);
+  /// `count` reals of `width` into `to` (resized), or skipped when null;
+  /// with `picked` (places among the `count`, ascending) only those, in
+  /// that order, the others skipped undecoded.
+  void reals(std::vector<double>* to, uint64_t count, int width,
+             const std::vector<size_t>* picked = nullptr);
   /// Bytes left in the record (framed) or in the file (stream).
   uint64_t left() const;
   /// True while the record being read has not failed.
@@ -132,6 +135,8 @@ class XpRecordReader {
 
  private:
   void fail(XpStatus status);
+  void pickReals(std::vector<double>& to, uint64_t count, int width,
+                 const std::vector<size_t>& picked);
   bool fill(size_t n);  // n contiguous bytes at pos_ in the buffer
   size_t take(void* to, size_t n);
   bool room(uint64_t n);  // n bytes left in the record, or fails
@@ -209,9 +214,10 @@ XpStatus readXpHeader(XpRecordReader& c, int layout, XpHeader& h);
 bool readsBlockForm(const XpHeader& h, const XpPass& pass);
 
 /// Reads the next time-step record. Its flows go to `flows` (one per
-/// location), or are skipped when it is null. Concentrations of per-value
-/// records are always skipped.
+/// location), or are skipped when it is null; with `picked` (location
+/// places, ascending) only those locations' flows, in that order.
+/// Concentrations of per-value records are always skipped.
 XpStatus readXpStep(XpRecordReader& c, int layout, const XpHeader& h, XpPass& pass, XpStep& step,
-                    std::vector<double>* flows);
+                    std::vector<double>* flows, const std::vector<size_t>* picked = nullptr);
 
 }  // namespace quorvet

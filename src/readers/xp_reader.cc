@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <memory>
 
 #include "readers/swmm5_reader.h"
 #include "support/build_info.h"
@@ -61,13 +62,25 @@ int countSteps(ByteSource& bytes, int layout) {
   return count;
 }
 
+// The places of the locations that `context` selects, in order; null when
+// it selects every one, so that all are read as they stand.
+std::unique_ptr<std::vector<size_t>> pickedLocations(const std::vector<std::string>& names,
+                                                     const ReaderContext* context) {
+  if (!context || !context->selection) return nullptr;
+  auto picked = std::make_unique<std::vector<size_t>>();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (context->wants(rtrim(names[i]))) picked->push_back(i);
+  return picked;
+}
+
 // Steps [from, to) from where `c` stands into the columns and `hours`;
 // returns the step after the last one read. A step is a row and the store
 // holds columns: the flows of several steps are gathered first and then
 // put into each column side by side, so that every column's memory is
 // written a cache line at a time rather than one float per step.
 int readStepRange(XpRecordReader& c, int layout, const XpHeader& h, XpPass& pass, int32_t firstDay,
-                  int from, int to, const std::vector<float*>& columns, FlowColumn& hours) {
+                  int from, int to, const std::vector<float*>& columns, FlowColumn& hours,
+                  const std::vector<size_t>* picked) {
   constexpr int kStepsAtOnce = 8;
   const size_t width = columns.size();
   XpStep step;
@@ -78,7 +91,7 @@ int readStepRange(XpRecordReader& c, int layout, const XpHeader& h, XpPass& pass
   while (k < to && !ended) {
     int steps = 0;
     for (; steps < kStepsAtOnce && k + steps < to; ++steps) {
-      if (readXpStep(c, layout, h, pass, step, &flows) != XpStatus::Ok) {
+      if (readXpStep(c, layout, h, pass, step, &flows, picked) != XpStatus::Ok) {
         ended = true;
         break;
       }
@@ -111,14 +124,17 @@ void inTwoHalves(size_t count, uint64_t bytes, F each) {
 // Reads `count` steps into new series of the store and their times (hours)
 // into store.sharedTimes. Returns the number of steps read, which is less only when
 // the file changed after it was counted.
-int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locations, int count) {
+int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locations, int count,
+              const ReaderContext* context) {
   XpRecordReader c(bytes, isFramedLayout(layout));
   XpHeader h;
   if (readXpHeader(c, layout, h) != XpStatus::Ok || h.locationCount != locations) return 0;
   const int first = store.seriesCount() + 1;
-  for (const std::string& name : h.locationNames) {
-    Series& s = store.append();
-    s.name = std::string(rtrim(name));
+  const std::unique_ptr<std::vector<size_t>> picked = pickedLocations(h.locationNames, context);
+  if (picked) {
+    for (const size_t i : *picked) store.append().name = std::string(rtrim(h.locationNames[i]));
+  } else {
+    for (const std::string& name : h.locationNames) store.append().name = std::string(rtrim(name));
   }
   // The file holds rows, the store columns: each step's flows go straight
   // into their columns, sized for the counted steps (and cut back should
@@ -126,7 +142,7 @@ int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locatio
   // flows that -s0 and -e0 may add, so that they never make a column grow
   // (and double) later. Taken once every series exists: appending may move
   // the series.
-  std::vector<float*> columns(h.locationNames.size());
+  std::vector<float*> columns(static_cast<size_t>(store.seriesCount() - first + 1));
   FlowColumn& hours = store.sharedTimes;
   hours.reserve(static_cast<size_t>(count));
   store.reserveValues(first, static_cast<size_t>(count) + 2);
@@ -144,7 +160,7 @@ int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locatio
   XpStep step;
   std::vector<double> flows;
   int read = 0;
-  if (count > 0 && readXpStep(c, layout, h, pass, step, &flows) == XpStatus::Ok) {
+  if (count > 0 && readXpStep(c, layout, h, pass, step, &flows, picked.get()) == XpStatus::Ok) {
     firstDay = step.dayCode;
     hours[0] = secondsSinceFirstDay(step, firstDay) / 3600.0f;
     for (size_t i = 0; i < columns.size(); ++i) columns[i][0] = static_cast<float>(flows[i]);
@@ -165,9 +181,9 @@ int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locatio
                         XpRecordReader second(bytes, framed);
                         second.seek(secondAt);
                         secondRead = readStepRange(second, layout, h, secondPass, firstDay, half,
-                                                   count, columns, hours);
+                                                   count, columns, hours, picked.get());
                       })) {
-        read = readStepRange(c, layout, h, pass, firstDay, 1, half, columns, hours);
+        read = readStepRange(c, layout, h, pass, firstDay, 1, half, columns, hours, picked.get());
         if (const std::exception_ptr failure = aside.join()) std::rethrow_exception(failure);
         // A first half that stopped early ends the reading there, as it
         // would alone; one that ended elsewhere than the second began is
@@ -180,7 +196,8 @@ int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locatio
         }
       }
     }
-    if (!done) read = readStepRange(c, layout, h, pass, firstDay, read, count, columns, hours);
+    if (!done)
+      read = readStepRange(c, layout, h, pass, firstDay, read, count, columns, hours, picked.get());
   }
   hours.resize(static_cast<size_t>(read));
   if (read < count)
@@ -191,7 +208,7 @@ int readSteps(SeriesStore& store, ByteSource& bytes, int layout, int32_t locatio
 
 }  // namespace
 
-XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store) {
+XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store, const ReaderContext* context) {
   XpExtraction result;
   const XpLayout found = detectXpLayout(bytes);
   if (found.layout == kXpNoLayout) return result;
@@ -200,7 +217,7 @@ XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store) {
   result.locations = found.locationCount;
   result.steps = count;
   if (result.locations == 0 || count == 0) return result;
-  result.steps = readSteps(store, bytes, found.layout, found.locationCount, count);
+  result.steps = readSteps(store, bytes, found.layout, found.locationCount, count, context);
   return result;
 }
 
@@ -208,7 +225,7 @@ void readXp(ByteSource& bytes, const ReaderContext& context, Swmm5Kind swmm5Kind
   if (isSwmm5Output(bytes)) return readSwmm5(bytes, context, swmm5Kind);
   context.console.line("...Reading XP Interface Hydrographs");
   SeriesStore& store = context.store;
-  const XpExtraction x = extractXpSeries(bytes, store);
+  const XpExtraction x = extractXpSeries(bytes, store, &context);
   // Nothing was extracted from a file that is no interface file.
   if (x.steps < 1) throw ConversionError("ERROR - Reading XP interface file.");
   context.console.line("...Finished Extracting Data");

@@ -33,8 +33,10 @@ struct XpExtraction {
 };
 
 /// Reads the file into the store: one series per location (name and
-/// flows), and the row times in hours in store.sharedTimes.
-XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store);
+/// flows), and the row times in hours in store.sharedTimes. With a
+/// `context`, only the locations its selection wants.
+XpExtraction extractXpSeries(ByteSource& bytes, SeriesStore& store,
+                             const ReaderContext* context = nullptr);
 
 /// Reads an XP interface file as the run does: the series, their times in
 /// minutes and their peaks. SWMM 5 output is read too, whatever its name:

@@ -28,9 +28,11 @@ Parsed parse(std::vector<std::string> args) {
   testing::Harness h;
   h.run.options = Options{};
   Parsed p;
-  std::optional<int> helpStatus;
-  p.status = h.ends([&] { helpStatus = parseCommandLine(h.run, args); });
-  if (helpStatus) p.status = *helpStatus;
+  // The status of a parse that ended is read only on that path: a local
+  // set before an error ends the lambda is not one GCC 12 at -O3 keeps.
+  int helpStatus = -1;
+  const int ended = h.ends([&] { helpStatus = parseCommandLine(h.run, args).value_or(-1); });
+  p.status = ended != -1 ? ended : helpStatus;
   p.opt = h.run.options;
   p.console = h.console();
   return p;
@@ -167,6 +169,8 @@ TEST(CommandLine, SwitchNamesTakeTheArgumentsTheyBegin) {
       {"??", "?"},
       {"-versions", "-version"},
       {"Ensembles", "ensemble"},
+      {"select", "select"},
+      {"Selection", "select"},
       {"dtt", "dt"},  // and what still matches nothing:
       {"", ""},
       {"zzz", ""},
@@ -187,6 +191,8 @@ TEST(CommandLine, SwitchNamesTakeTheArgumentsTheyBegin) {
       {"ens", ""},
       {"subcatchment", ""},
       {"link", ""},
+      {"s", ""},
+      {"sel", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.name, matchedSwitchName(c.rest)) << c.rest;
 }
@@ -215,9 +221,13 @@ TEST(CommandLine, VersionIsAnsweredAloneBeforeTheBanner) {
     EXPECT_EQ(0, p.status) << args[0];
     EXPECT_EQ(version + "\n", p.console) << args[0];
   }
-  // The file of event names after -mr is never a switch.
+  // The file of event names after -mr is never a switch, nor the file of
+  // locations after -select.
   Parsed p = parse({"-rafts", "-mr", "--version", "f"});
   EXPECT_TRUE(p.console.starts_with(kBanner + "\nERROR - Text file containing event names"));
+  p = parse({"-select", "--version", "f"});
+  EXPECT_TRUE(p.console.starts_with(kBanner + "\nERROR - File --version of locations to select"))
+      << p.console;
 }
 
 // A slip of one letter (swapped, missing, extra or wrong) is named with

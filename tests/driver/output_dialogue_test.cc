@@ -190,6 +190,30 @@ TEST(OutputFailure, AnOutputHeldOpenElsewhereGoesThroughTheDialogue) {
 #endif
 }
 
+// The same console whether a group is converted by one worker or several.
+TEST(OutputFailure, AnOutputHeldOpenElsewhereStopsAGroupAlikeWithWorkers) {
+#ifndef _WIN32
+  GTEST_SKIP() << "only Windows keeps a program from replacing a file another holds open";
+#else
+  std::string consoles[2];
+  for (int workers = 1; workers <= 2; ++workers) {
+    TempDir dir;
+    for (const char* name : {"A_Meta.out", "B_Meta.out", "C_Meta.out"}) dir.write(name, kWbnm);
+    dir.write("B_Meta_tot.ts1", "an earlier table\n");
+    const HANDLE held =
+        CreateFileW(testing::utf8Path(dir.path() + "/B_Meta_tot.ts1").c_str(), GENERIC_READ,
+                    FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const auto run =
+        runProgram(dir.path(), {"-b", "-workers" + std::to_string(workers), "*_Meta.out"}, "", 20);
+    CloseHandle(held);
+    EXPECT_EQ(1, run.status) << run.console;
+    consoles[workers - 1] = run.console;
+  }
+  EXPECT_EQ(consoles[0], consoles[1]);
+#endif
+}
+
 TEST(OutputFailure, FolderWithoutWritePermissionGoesThroughTheDialogue) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no permission bits; a read-only folder still takes new files";
