@@ -13,7 +13,7 @@ stdin=/dev/null; [ -f "$dir/stdin" ] && stdin="$dir/stdin"
 rm -rf "$dir/expected"; mkdir -p "$dir/expected"
 mv "$work.console" "$dir/expected/console.txt"
 echo "$status" > "$dir/expected/status"
-( cd "$work" && find . -type f -printf '%P\n' ) | while read -r f; do
+( cd "$work" && find . -type f -printf "%P\n" ) | while IFS= read -r f; do
   if [ -f "$dir/input/$f" ] && cmp -s "$dir/input/$f" "$work/$f"; then continue; fi
   mkdir -p "$dir/expected/$(dirname "$f")"; cp "$work/$f" "$dir/expected/$f"
 done

@@ -139,7 +139,7 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
     if (scan.eventFileNext) {
       scan.eventFileNext = false;
       opt.eventFile = arg;
-      if (switchLike) {
+      if (switchLike && !isAbsolutePath(arg)) {
         console.para(
             "ERROR - Text file containing event names required as next argument when using the "
             "Multiple RAFTS events -mr switch");

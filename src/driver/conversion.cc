@@ -75,6 +75,7 @@ void addReportChart(Run& run, const TimeAxis& axis, const std::string& tableName
   table.name = tableName;
   table.file = static_cast<int>(run.groupPeaks.files.size()) - 1;
   table.timeUnit = hours ? "hr" : "min";
+  table.flowUnit = run.store.flowUnit;
   table.times = times;
   for (int n = 1; n <= run.store.seriesCount(); ++n) {
     const Series& s = run.store.at(n);

@@ -67,6 +67,9 @@ struct InputKindRow {
   bool switchChoosesTs1 = false;
   /// False when its series are no locations: no peak summary is written.
   bool peakSummary = true;
+  /// Its tables and summaries name the objects read when they are not the
+  /// nodes (-links, -subcatchments), so that each kind keeps its own.
+  bool namesObjects = false;
 };
 
 /// Every input kind, in the order in which hints name them.

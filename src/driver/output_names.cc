@@ -16,7 +16,10 @@ void announce(const Run& run, const char* label, const std::string& name) {
 
 size_t eventCount(const Run& run) { return run.options.multiEvent ? run.eventNames.size() : 1; }
 
-std::string eventName(const Run& run, size_t e) { return std::string(rtrim(run.eventNames[e])); }
+// An event's name as its tables carry it: a title may hold wildcards.
+std::string eventName(const Run& run, size_t e) {
+  return withoutWildcards(rtrim(run.eventNames[e]));
+}
 
 // WBNM events named by a duration show it in minutes: _120min_tot.ts1.
 const char* minutes(const Run& run, size_t e) {
@@ -31,6 +34,15 @@ bool isOwnOutputName(const std::string& name) {
          sameFileName(name, kReportName);
 }
 
+std::string withObjectsRead(const Options& options, const std::string& name) {
+  if (!inputKind(options.input).namesObjects) return name;
+  const char* objects = options.swmm5Objects == Swmm5Kind::Link           ? "_links"
+                        : options.swmm5Objects == Swmm5Kind::Subcatchment ? "_subcatchments"
+                                                                          : "";
+  const std::string stem = withoutExtension(name);
+  return stem + objects + name.substr(stem.size());
+}
+
 OutputNames chooseOutputNames(const Run& run, const std::string& base) {
   const Options& opt = run.options;
   // A .ts2 table has no room for a second table or a second event.
@@ -41,7 +53,8 @@ OutputNames chooseOutputNames(const Run& run, const std::string& base) {
   return inputKind(opt.input).outputNames(run, base);
 }
 
-OutputNames plainOutputNames(const Run& run, const std::string& base) {
+OutputNames plainOutputNames(const Run& run, const std::string& input) {
+  const std::string base = withObjectsRead(run.options, input);
   OutputNames names;
   switch (run.options.output) {
     case OutputForm::Ts1:

@@ -19,6 +19,12 @@ inline constexpr const char* kReportName = "quorvet_report.html";
 /// reads the first one's outputs.
 bool isOwnOutputName(const std::string& name);
 
+/// `name` (an input, a pattern or a summary) with the objects read put
+/// before its extension where the run's input kind names them: "run.out"
+/// -> "run_links.out" under -links, "run_subcatchments.out" under
+/// -subcatchments; else `name` itself.
+std::string withObjectsRead(const Options& options, const std::string& name);
+
 /// The tables of every event of one input.
 struct OutputNames {
   std::vector<std::string> main;
@@ -31,7 +37,8 @@ struct OutputNames {
 /// (local flows, several events).
 OutputNames chooseOutputNames(const Run& run, const std::string& base);
 
-/// The input's name and the output form's extension: Q100.tot.ts1.
+/// The input's name and the output form's extension: Q100.tot.ts1
+/// (run_links.out.ts1 for the links of a SWMM 5 file).
 OutputNames plainOutputNames(const Run& run, const std::string& base);
 
 /// Total and local flows in two tables: Q100_Meta_tot.ts1 and _loc.ts1

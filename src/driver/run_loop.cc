@@ -44,13 +44,40 @@ void refuseTableOfAnotherInput(const Run& run, const std::string& path,
   if (!input.folder.known) return;  // the opening dialogue deals with it
   for (const std::string& output : outputs) {
     const FilePlace table = placeOf(output);
-    for (const WrittenTable& w : run.tables)
-      if (samePlace(w.table, table) && !samePlace(w.inputFile, input))
+    bool tableOfThisRun = false;
+    for (const WrittenTable& w : run.tables) {
+      if (!samePlace(w.table, table)) continue;
+      tableOfThisRun = true;
+      if (!samePlace(w.inputFile, input))
         throw ConversionError("ERROR - " + path + " and " + w.input +
                               " would both be converted to " + output + "; " + path +
                               " is not converted, so that the table of " + w.input + " is kept.");
+    }
+    // Written in this run, but as no table: a summary.
+    if (!tableOfThisRun && run.units.writtenThisRun(output))
+      throw ConversionError("ERROR - " + path + " would be converted to " + output +
+                            ", the summary of that name written earlier in this run; " + path +
+                            " is not converted, so that the summary is kept.");
   }
 }
+
+namespace {
+
+// A summary never replaces an output written earlier in this run: it takes
+// `other` (or, when that is taken too, `other` with _2, _3, ...), and the
+// console says so.
+std::string unusedSummaryName(Run& run, const char* what, const std::string& name,
+                              std::string other) {
+  if (!run.units.writtenThisRun(name)) return name;
+  const std::string stem = other.substr(0, other.size() - 4);  // less ".csv"
+  for (int k = 2; other == name || run.units.writtenThisRun(other); ++k)
+    other = stem + "_" + std::to_string(k) + ".csv";
+  run.console.line("   " + std::string(what) + " " + name +
+                   " was written earlier in this run: writing " + other + " instead.");
+  return other;
+}
+
+}  // namespace
 
 void noteTableWritten(Run& run, const std::string& path, const std::string& output) {
   FilePlace input = placeOf(path);
@@ -214,8 +241,8 @@ bool convertFileAsAsked(Run& run, const std::string& folder, const std::string& 
   // The group's summaries leave out a file that wrote nothing.
   if (!wrote && (opt.ensemble || opt.report)) run.groupPeaks.files.pop_back();
   if (opt.multiEvent && wrote) {
-    const std::string matchedName(rtrim(matched));
-    int unit = run.units.openOutput(eventSummaryName(matchedName));
+    const std::string name = eventSummaryName(std::string(rtrim(matched)));
+    int unit = run.units.openOutput(unusedSummaryName(run, "Peak summary", name, name));
     writeEventSummary(run.locations, run.eventNames, opt.hours && opt.output == OutputForm::Csv,
                       run.units.output(unit));
     run.units.close(unit);
@@ -228,18 +255,11 @@ bool convertFileAsAsked(Run& run, const std::string& folder, const std::string& 
 }
 
 void writeGroupSummary(Run& run, const std::string& pattern, const std::string& firstFile) {
-  std::string name = groupSummaryName(pattern, firstFile);
-  if (run.units.writtenThisRun(name)) {
-    // An earlier group's summary has this name: keep it, and name this
-    // one with its input's extension, as event summaries are named.
-    std::string other = summaryNameWithExtension(name, std::string(rtrim(firstFile)));
-    const std::string stem = other.substr(0, other.size() - 4);
-    for (int k = 2; other == name || run.units.writtenThisRun(other); ++k)
-      other = stem + "_" + std::to_string(k) + ".csv";
-    run.console.line("   Peak summary " + name + " was written earlier in this run: writing " +
-                     other + " instead.");
-    name = other;
-  }
+  const std::string first = groupSummaryName(pattern, firstFile);
+  // Taken by an earlier group: this one is named with its input's
+  // extension, as event summaries are named.
+  const std::string name = unusedSummaryName(
+      run, "Peak summary", first, summaryNameWithExtension(first, std::string(rtrim(firstFile))));
   int unit = run.units.openOutput(name);
   writeGroupSummary(run.locations, run.group, groupSummaryNamesFiles(pattern), run.fileNames,
                     run.units.output(unit));
@@ -269,7 +289,8 @@ void finishEnsemble(Run& run, const std::string& pattern, const std::string& fir
   if (!run.options.ensemble) return;
   std::string text;
   appendEnsembleSummary(text, locationNames(run.locations), ensemble);
-  writeText(run, ensembleSummaryName(pattern, firstFile), text);
+  const std::string name = ensembleSummaryName(pattern, firstFile);
+  writeText(run, unusedSummaryName(run, "Ensemble summary", name, name), text);
 }
 
 // After the last group: the critical summary and the report.
@@ -287,7 +308,8 @@ void finishRun(Run& run) {
   } else if (run.options.ensemble && !groups.empty()) {
     std::string text;
     appendCriticalSummary(text, locationNames(run.locations), run.ensembles);
-    writeText(run, kCriticalSummaryName, text);
+    const std::string name = withObjectsRead(run.options, kCriticalSummaryName);
+    writeText(run, unusedSummaryName(run, "Critical summary", name, name), text);
   }
   if (run.report) {
     std::string page;
@@ -401,8 +423,10 @@ void runGroups(Run& run) {
     }
     // A group that matched nothing, or found nothing, has no peaks to report.
     if (wrote && !opt.multiEvent && inputKind(opt.input).peakSummary) {
-      writeGroupSummary(run, pattern, firstFile);
-      if (opt.ensemble || opt.report) finishEnsemble(run, pattern, firstFile);
+      const std::string summaryPattern = withObjectsRead(opt, pattern);
+      const std::string summaryFirst = withObjectsRead(opt, std::string(rtrim(firstFile)));
+      writeGroupSummary(run, summaryPattern, summaryFirst);
+      if (opt.ensemble || opt.report) finishEnsemble(run, summaryPattern, summaryFirst);
     }
     run.console.flush();
   }

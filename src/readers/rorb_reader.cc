@@ -258,6 +258,8 @@ class RorbReader {
 
 void readRorb(LineReader& in, const ReaderContext& context, float givenStep) {
   RorbReader(in, context, givenStep).read();
+  // RORB computes in metric units only: its flows are in m3/s.
+  context.store.flowUnit = "m3/s";
 }
 
 bool beginsLikeRorbBatchSummary(std::string_view firstBytes) {

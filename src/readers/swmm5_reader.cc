@@ -128,6 +128,7 @@ void readSwmm5(ByteSource& bytes, const ReaderContext& context, Swmm5Kind kind) 
   if (status == Swmm5Status::ReadError) readFailed(context);
   if (status != Swmm5Status::Ok) refuse(context, reason);
   report(console, layout, kind);
+  context.store.flowUnit = swmm5FlowUnitText(layout.flowUnitCode);
   if (layout.periodCount == 0) {
     console.warn("WARNING - " + context.fileName +
                  " holds no reporting periods: nothing was written.");

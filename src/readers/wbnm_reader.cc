@@ -19,6 +19,7 @@ namespace {
 constexpr std::string_view kStormList = "#####START_STORM_BLOCK";
 constexpr std::string_view kHydrographs = "#####START_HYDROGRAPHS_";
 constexpr std::string_view kPeakSummary = "START_PEAK_SUMMARY";
+constexpr std::string_view kDischargesIn = "(Discharges in ";
 constexpr std::string_view kRunTag = "::";
 constexpr size_t kNameColumn = 23;  // where the name stands after kHydrographs
 constexpr size_t kEventNameLength = 1000;
@@ -424,8 +425,15 @@ class WbnmReader {
 
   bool readPeakSummary(std::string_view& line) {
     peakSummaryRead_ = true;
-    for (int i = 0; i < 6; ++i)
+    // The heading's last line states the unit: "(Discharges in m3/s)".
+    for (int i = 0; i < 6; ++i) {
       if (!in_.next(line)) return false;
+      const size_t stated = line.find(kDischargesIn);
+      const size_t end = line.find(')', stated);
+      if (stated != std::string_view::npos && end != std::string_view::npos)
+        context_.store.flowUnit =
+            trim(line.substr(stated + kDischargesIn.size(), end - stated - kDischargesIn.size()));
+    }
     for (;;) {
       if (!in_.next(line)) return false;
       if (!line.empty() && line[0] == '#') return true;

@@ -17,6 +17,12 @@ namespace {
 // from one buffer fill; small against the flows themselves.
 constexpr size_t kBuffer = size_t{1} << 18;
 
+// A small file needs no more buffer than itself: the layout detection opens
+// a reader per layout tried, and a fresh quarter megabyte each is dear.
+size_t bufferFor(uint64_t fileSize) {
+  return static_cast<size_t>(std::clamp<uint64_t>(fileSize, 8, kBuffer));
+}
+
 template <typename T>
 T decode(const uint8_t* p) {
   T v;
@@ -51,7 +57,7 @@ void XpRecordReader::seek(uint64_t at) {
 
 bool XpRecordReader::fill(size_t n) {
   if (pos_ >= bufStart_ && pos_ + n <= bufStart_ + bufLen_) return true;
-  if (buf_.empty()) buf_.resize(kBuffer);
+  if (buf_.empty()) buf_.resize(bufferFor(size_));
   size_t keep = 0;
   if (pos_ >= bufStart_ && pos_ < bufStart_ + bufLen_) {
     keep = static_cast<size_t>(bufStart_ + bufLen_ - pos_);
@@ -153,7 +159,7 @@ void XpRecordReader::reals(std::vector<double>* to, uint64_t count, int width) {
   if (!to) return skip(total);
   if (!room(total)) return;
   to->resize(static_cast<size_t>(count));
-  const size_t perFill = kBuffer / static_cast<size_t>(width);
+  const size_t perFill = bufferFor(size_) / static_cast<size_t>(width);
   double* out = to->data();
   for (uint64_t i = 0; i < count;) {
     const size_t m = static_cast<size_t>(std::min<uint64_t>(count - i, perFill));

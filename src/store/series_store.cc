@@ -11,6 +11,7 @@ void SeriesStore::startEvent() {
   series_.clear();
   sharedTimes = newColumn();
   rowStep = 0;
+  flowUnit.clear();
   columnMemory_.reuseAll();
 }
 

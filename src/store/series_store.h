@@ -83,6 +83,9 @@ class SeriesStore {
   /// tables, by their step numbers): the axis then runs from the first
   /// series' first time to its last in this step. 0 for other files.
   float rowStep = 0;
+  /// The unit of the flows as the file states it ("m3/s"), or "" when it
+  /// states none: the report labels its axes with it and never guesses.
+  std::string flowUnit;
 
  private:
   std::vector<Series> series_;

@@ -1,5 +1,7 @@
 #include "support/file_names.h"
 
+#include <algorithm>
+
 #include "support/text.h"
 
 namespace quorvet {
@@ -43,8 +45,22 @@ std::string withoutExtension(std::string_view path) {
   return std::string(path);
 }
 
+std::string withoutWildcards(std::string_view text) {
+  std::string kept;
+  for (char c : text)
+    if (c != '*' && c != '?') kept.push_back(c);
+  return kept;
+}
+
+std::string patternSummaryName(std::string_view pattern, std::string_view label) {
+  const std::string_view name = pattern.substr(lastSeparator(pattern));
+  const size_t star = std::min(name.find('*'), name.size());
+  return withoutWildcards(rtrim(name.substr(0, star))) + std::string(label) +
+         withoutWildcards(rtrim(name.substr(std::min(star + 1, name.size())))) + ".csv";
+}
+
 std::string cleanPath(std::string_view path) {
-  std::string p(trim(cut(path, 1000)));
+  std::string p(rtrim(cut(path, 1000)));
   for (;;) {
     const size_t b = p.find("\\\\"), f = p.find("//");
     const size_t ib = b == std::string::npos ? 0 : b + 1;

@@ -15,8 +15,18 @@ std::string baseName(std::string_view path);
 /// Path without its extension, folder kept ("x.y.z" -> "x.y").
 std::string withoutExtension(std::string_view path);
 
-/// Trims blanks and collapses doubled separators ("C:\\d//x" -> "C:\d/x"),
-/// except that a leading "\\" (a network share) is kept.
+/// `text` less every "*" and "?": a wildcard in a file name is a hazard in
+/// every shell and cannot be created on Windows.
+std::string withoutWildcards(std::string_view text);
+
+/// The name of a summary of the files a pattern with "*" matched, written in
+/// the current folder: the pattern's name before its first "*", `label`,
+/// and the rest, each without wildcards ("runs/Q100_?0min_TP*.q",
+/// "_peak_Q_" -> "Q100_0min_TP_peak_Q_.q.csv").
+std::string patternSummaryName(std::string_view pattern, std::string_view label);
+
+/// Drops blanks at the end (those before a name are part of it) and collapses doubled separators
+/// ("C:\\d//x" -> "C:\d/x"), except that a leading "\\" (a network share) is kept.
 std::string cleanPath(std::string_view path);
 
 }  // namespace quorvet

@@ -71,6 +71,31 @@ bool PlainNumberLine::pickAfresh(std::span<const int> wanted,
 }
 
 bool PlainNumberLine::value(std::string_view item, float& value) {
+  // Most items of a model's table have few digits: their value is then the
+  // digits as a whole number over a power of ten, both exact in a float,
+  // and the one rounding of the division is the right one (the same bits as
+  // a full reading). Longer items take fast_float's fixed form.
+  static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f};
+  constexpr uint32_t kExactBelow = uint32_t{1} << 24;
+  // Up to nine digits fit 32 bits, with or without a point among them.
+  const size_t n = item.size();
+  if (n > 9) return fullValue(item, value);
+  uint32_t digits = 0;
+  size_t point = n;  // where the point is, if there is one
+  for (size_t i = 0; i < n; ++i) {
+    const auto digit = static_cast<uint32_t>(item[i] - '0');
+    if (digit > 9) {
+      point = i;
+      continue;
+    }
+    digits = digits * 10 + digit;
+  }
+  if (digits >= kExactBelow) return fullValue(item, value);
+  value = static_cast<float>(digits) / kPowersOfTen[point == n ? 0 : n - 1 - point];
+  return true;
+}
+
+bool PlainNumberLine::fullValue(std::string_view item, float& value) {
   // Digits and a point: fast_float's own fixed form, with nothing to
   // respell and no sign to add, read here without the general path.
   const char* const end = item.data() + item.size();

@@ -29,6 +29,7 @@ class PlainNumberLine {
   static bool value(std::string_view item, float& value);
 
  private:
+  static bool fullValue(std::string_view item, float& value);
   bool pickAfresh(std::span<const int> wanted, std::span<std::string_view> picked) const;
 
   std::string_view line_;

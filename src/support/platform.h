@@ -221,10 +221,12 @@ File createForWriting(const std::string& path);
 /// last six characters ("XXXXXX") replaced so that the name is new; the name
 /// is left in `nameTemplate`. The file gets the permission bits (0777) of
 /// `model` within the umask when that is a file (not a link), else those of
-/// any new file (POSIX; Windows has none to give).
+/// any new file (POSIX; Windows has none to give). The file may be removed
+/// while it is open.
 File createNewBeside(std::string& nameTemplate, const std::string& model);
 
-/// 0 when `path` may be written, else errno (EACCES for a read-only file).
+/// 0 when `path` may be written, else errno (EACCES for a read-only file;
+/// EBUSY, on Windows, for a file that another program holds open).
 int checkWritable(const std::string& path);
 
 /// What the symbolic link at `path` names, as written in the link; "" when

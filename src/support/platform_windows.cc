@@ -311,8 +311,11 @@ File createNewBeside(std::string& nameTemplate, const std::string& model) {
       state = state * 6364136223846793005ull + 1442695040888963407ull;
       nameTemplate[i] = kLetters[(state >> 33) % 36];
     }
-    const HANDLE h = CreateFileW(widePath(nameTemplate).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared for deletion, so that an interruption removes it while it is
+    // still being written: it is gone once the program has ended.
+    const HANDLE h = CreateFileW(widePath(nameTemplate).c_str(), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       file.native_ = reinterpret_cast<intptr_t>(h);
       return file;
@@ -342,8 +345,21 @@ void keepInterruptionsOffThisThread() {}
 int checkWritable(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return lastErrno();
-  return (attributes & FILE_ATTRIBUTE_READONLY) && !(attributes & FILE_ATTRIBUTE_DIRECTORY) ? EACCES
-                                                                                            : 0;
+  if ((attributes & FILE_ATTRIBUTE_READONLY) && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return EACCES;
+  // A file another program holds open (a spreadsheet showing a table)
+  // cannot be replaced: asking for the access a replacement takes finds it
+  // now, before the conversion's work rather than after it.
+  const HANDLE h = CreateFileW(widePath(path).c_str(), DELETE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? EBUSY
+                                                                             : errnoOf(error);
+  }
+  CloseHandle(h);
+  return 0;
 }
 
 std::string symbolicLinkTarget(const std::string&) { return ""; }

@@ -13,7 +13,7 @@ namespace quorvet {
 
 namespace {
 
-constexpr int kSlots = 1000;
+constexpr size_t kSlots = 1000;
 
 [[noreturn]] void fail(const std::string& message) { throw ConversionError(message); }
 
@@ -23,10 +23,8 @@ std::string notOverwritten(const std::string& name) {
 
 }  // namespace
 
-UnitTable::UnitTable(Console& console, int base) : console_(console), slots_(kSlots) {
-  const int first = base > 9 ? base : 9;
-  for (int i = 0; i < kSlots; ++i) slots_[i].unit = first + i + 1;
-}
+UnitTable::UnitTable(Console& console, int base)
+    : console_(console), firstUnit_((base > 9 ? base : 9) + 1) {}
 
 UnitTable::~UnitTable() { closeAll(); }
 
@@ -34,7 +32,9 @@ int UnitTable::openInput(std::string_view name) { return openUnit(name, Kind::In
 int UnitTable::openOutput(std::string_view name) { return openUnit(name, Kind::Output); }
 
 int UnitTable::openUnit(std::string_view name, Kind kind) {
-  std::string working(trim(cut(trim(name), 1000)));
+  // Blanks before a name are part of it (" a.q" is not "a.q"); those after
+  // it are dropped, as Windows drops them.
+  std::string working(rtrim(cut(rtrim(name), 1000)));
   if (working.empty()) {
     throw ConversionError(std::string("Empty filename specified.  Bailing out.  Please contact ") +
                               supportEmail() + ".",
@@ -47,6 +47,11 @@ int UnitTable::openUnit(std::string_view name, Kind kind) {
       slot = &s;
       break;
     }
+  // Slots are made as they are first needed: a run opens a few at a time.
+  if (!slot && slots_.size() < kSlots) {
+    slot = &slots_.emplace_back();
+    slot->unit = firstUnit_ + static_cast<int>(slots_.size()) - 1;
+  }
   if (!slot) {
     throw ConversionError("No free file numbers.", ConversionError::Start::OnCurrentLine,
                           ConversionError::Close::WithoutPrompt);
@@ -237,22 +242,24 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
       console_.line("Can't Open");
       console_.line("");
       console_.line(" Can't open: " + name);
+      if (error == EBUSY) console_.line(" Another program has it open.");
       console_.line("");
       console_.line(" Another application or user maybe using it,");
       console_.line("    or the file's folder does not exist.");
       console_.line(" If so, close the file or create file path.");
       if (!console_.pause())
-        fail("ERROR - Could not create output file " + name + ": " + std::strerror(error));
+        fail("ERROR - Could not create output file " + name + ": " +
+             (error == EBUSY ? "another program has it open" : std::strerror(error)));
     }
   }
 }
 
 UnitTable::Slot& UnitTable::slotOf(int unit) {
-  return slots_.at(static_cast<size_t>(unit - slots_.front().unit));
+  return slots_.at(static_cast<size_t>(unit - firstUnit_));
 }
 
 void UnitTable::close(int& unit) {
-  if (unit < slots_.front().unit || unit > slots_.back().unit) return;
+  if (unit < firstUnit_ || unit >= firstUnit_ + static_cast<int>(slots_.size())) return;
   Slot& slot = slotOf(unit);
   if (slot.open) {
     std::unique_ptr<OutputFile> out = std::move(slot.out);
@@ -275,7 +282,7 @@ void UnitTable::close(int& unit) {
 }
 
 void UnitTable::discard(int& unit) {
-  if (unit < slots_.front().unit || unit > slots_.back().unit) return;
+  if (unit < firstUnit_ || unit >= firstUnit_ + static_cast<int>(slots_.size())) return;
   Slot& slot = slotOf(unit);
   if (!slot.open || !slot.out) return close(unit);
   std::unique_ptr<OutputFile> out = std::move(slot.out);

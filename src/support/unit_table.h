@@ -83,7 +83,8 @@ class UnitTable {
 
   Console& console_;
   SpareInputBlocks spareInputBlocks_;  // first: outlives the inputs read into them
-  std::vector<Slot> slots_;
+  int firstUnit_;
+  std::vector<Slot> slots_;                     // unit firstUnit_ + i in slots_[i]
   std::vector<platform::FileIdentity> inputs_;  // every input of the run
   std::vector<FilePlace> written_;              // every output closed so far
   bool holding_ = false;

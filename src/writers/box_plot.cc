@@ -19,6 +19,11 @@ constexpr double kTop = 74, kPlotHeight = 250, kPlotBottom = kTop + kPlotHeight;
 constexpr size_t kLabelChars = 30;
 constexpr const char* kMeanMark = "#e8590c";
 constexpr const char* kMedianMark = "#7048e8";
+// The slot of the group with the highest mean is shaded in the colour of
+// the mean's marks, that with the highest median in the median's; a group
+// that is both has a half of each.
+constexpr const char* kMeanShade = "#fde3cf";
+constexpr const char* kMedianShade = "#e9e2fb";
 
 // Across, a slot for each group with its box in the middle; down, the peaks.
 struct BoxLayout {
@@ -56,6 +61,15 @@ BoxLayout boxLayout(const std::vector<BoxPlotGroup>& groups) {
 
 bool isCritical(const BoxPlotGroup& group) { return group.criticalMean || group.criticalMedian; }
 
+// Before a group's label: a circle for the highest mean, a square for the
+// highest median, the shapes that ring their files.
+std::string criticalSigns(const BoxPlotGroup& group) {
+  std::string signs;
+  if (group.criticalMean) signs += kCriticalMeanSign;
+  if (group.criticalMedian) signs += kCriticalMedianSign;
+  return signs.empty() ? signs : signs + " ";
+}
+
 // The groups are named on the axis by what tells them apart; labels that do
 // not fit across their slot stand upright.
 struct GroupLabels {
@@ -71,7 +85,7 @@ GroupLabels groupLabels(const std::vector<BoxPlotGroup>& groups, double slot) {
   labels.parts = distinctParts(labels.parts, labels.common);
   size_t longest = 0;
   for (size_t g = 0; g < labels.parts.size(); ++g) {
-    const size_t marked = characterCount(labels.parts[g]) + (isCritical(groups[g]) ? 2 : 0);
+    const size_t marked = characterCount(criticalSigns(groups[g]) + labels.parts[g]);
     longest = std::max(longest, std::min(marked, kLabelChars));
   }
   labels.upright = static_cast<double>(longest) * 7 > slot - 6;
@@ -117,12 +131,13 @@ void appendBoxKey(std::string& out, double top) {
        "stroke-linecap=\"round\"/>",
        "a file's peak"},
       {"<path d=\"M7 -5l4 5-4 5-4-5z\" fill=\"#d62728\"/>", "mean"},
-      {"<rect y=\"-6\" width=\"14\" height=\"12\" fill=\"#fdf1d0\"/>", "critical group (\u2605)"},
-      {"<circle cx=\"7\" r=\"6\" fill=\"none\" stroke-width=\"2\" stroke=\"#e8590c\"/>",
-       "its file nearest above the mean"},
-      {"<rect x=\"2\" y=\"-5\" width=\"10\" height=\"10\" fill=\"none\" stroke-width=\"2\" "
+      {"<rect y=\"-6\" width=\"14\" height=\"12\" fill=\"#fde3cf\"/>"
+       "<circle cx=\"7\" r=\"4.5\" fill=\"none\" stroke-width=\"2\" stroke=\"#e8590c\"/>",
+       "highest mean (\u25cf), its file nearest above the mean"},
+      {"<rect y=\"-6\" width=\"14\" height=\"12\" fill=\"#e9e2fb\"/>"
+       "<rect x=\"3\" y=\"-4\" width=\"8\" height=\"8\" fill=\"none\" stroke-width=\"2\" "
        "stroke=\"#7048e8\"/>",
-       "its file nearest above the median"},
+       "highest median (\u25a0), its file nearest above the median"},
   };
   out += "<g font-size=\"11\" fill=\"#555\">";
   double x = 20;
@@ -152,14 +167,25 @@ void appendHeading(std::string& out, std::string_view location,
 
 // Critical slots are shaded behind the grid.
 void appendShading(std::string& out, const std::vector<BoxPlotGroup>& groups, double slot) {
-  for (size_t g = 0; g < groups.size(); ++g) {
-    if (!isCritical(groups[g])) continue;
-    out += "<rect fill=\"#fdf1d0\"";
-    appendAttribute(out, "x", kPlotLeft + static_cast<double>(g) * slot);
+  const auto shade = [&](const char* colour, double x, double width) {
+    out += "<rect fill=\"";
+    out += colour;
+    out.push_back('"');
+    appendAttribute(out, "x", x);
     appendAttribute(out, "y", kTop);
-    appendAttribute(out, "width", slot);
+    appendAttribute(out, "width", width);
     appendAttribute(out, "height", kPlotHeight);
     out += "/>";
+  };
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const double x = kPlotLeft + static_cast<double>(g) * slot;
+    const BoxPlotGroup& group = groups[g];
+    if (group.criticalMean && group.criticalMedian) {
+      shade(kMeanShade, x, slot / 2);
+      shade(kMedianShade, x + slot / 2, slot / 2);
+    } else if (isCritical(group)) {
+      shade(group.criticalMean ? kMeanShade : kMedianShade, x, slot);
+    }
   }
 }
 
@@ -254,7 +280,7 @@ void drawSlot(std::string& slots, const BoxPlotGroup& group, std::string_view pa
   slots += "</title></rect>";
   const bool critical = isCritical(group);
   const char* weight = critical ? " font-weight=\"700\"" : "";
-  const std::string label = (critical ? "\u2605 " : "") + std::string(part);
+  const std::string label = criticalSigns(group) + std::string(part);
   if (labels.upright) {
     std::string turn = std::string(weight) + " transform=\"rotate(-90 ";
     appendCoordinate(turn, cx + 4);
@@ -327,14 +353,14 @@ std::vector<std::string> distinctParts(const std::vector<std::string>& labels,
 }
 
 void appendBoxPlot(std::string& out, std::string_view location,
-                   const std::vector<BoxPlotGroup>& groups) {
+                   const std::vector<BoxPlotGroup>& groups, std::string_view valueTitle) {
   const BoxLayout layout = boxLayout(groups);
   const GroupLabels labels = groupLabels(groups, layout.slot);
   const double height = kPlotBottom + labels.height + (labels.common.empty() ? 8 : 28);
   openSvg(out, height, location);
   appendHeading(out, location, groups);
   appendShading(out, groups, layout.slot);
-  appendValueAxis(out, layout.scale, kTop, kPlotHeight, "Peak Q");
+  appendValueAxis(out, layout.scale, kTop, kPlotHeight, valueTitle);
   appendFrame(out, kTop, kPlotHeight);
   BoxMarks marks;
   for (size_t g = 0; g < groups.size(); ++g) {

@@ -29,9 +29,15 @@ struct BoxPlotGroup {
 /// `common` empty.
 std::vector<std::string> distinctParts(const std::vector<std::string>& labels, std::string& common);
 
+/// Marks of the groups with the highest mean and the highest median peak,
+/// in the plots' labels and the report's text.
+inline constexpr std::string_view kCriticalMeanSign = "\u25cf";
+inline constexpr std::string_view kCriticalMedianSign = "\u25a0";
+
 /// The box plot of one location: quartiles, median, mean, lowest and
-/// highest peak of each group, each file's peak as a dot.
+/// highest peak of each group, each file's peak as a dot; the peaks on an
+/// axis titled `valueTitle`.
 void appendBoxPlot(std::string& out, std::string_view location,
-                   const std::vector<BoxPlotGroup>& groups);
+                   const std::vector<BoxPlotGroup>& groups, std::string_view valueTitle);
 
 }  // namespace quorvet

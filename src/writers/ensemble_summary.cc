@@ -27,21 +27,12 @@ void appendName(std::string& out, std::string_view name) {
   appendQuoted(out, name);
 }
 
-// Summaries are written in the current folder, like every output.
-std::string_view withoutFolder(std::string_view path) {
-  const size_t s = path.find_last_of("/\\");
-  return s == std::string_view::npos ? path : path.substr(s + 1);
-}
-
 }  // namespace
 
 std::string ensembleSummaryName(std::string_view pattern, std::string_view firstFile) {
   if (pattern.find('*') == std::string_view::npos)
     return withoutExtension(firstFile) + "_ensemble_Q.csv";
-  const std::string_view bare = withoutFolder(pattern);
-  const size_t star = bare.find('*');
-  return std::string(rtrim(bare.substr(0, star))) + "_ensemble_Q_" +
-         std::string(rtrim(bare.substr(star + 1))) + ".csv";
+  return patternSummaryName(pattern, "_ensemble_Q_");
 }
 
 void appendEnsembleSummary(std::string& out, const std::vector<std::string>& locations,

@@ -44,6 +44,36 @@ void appendNameCell(std::string& out, std::string_view name) {
   out += "</td>";
 }
 
+// "Q (m3/s)", or "Q" when the unit is not known.
+std::string valueTitle(std::string_view label, std::string_view unit) {
+  std::string title(label);
+  if (!unit.empty()) title += " (" + std::string(unit) + ")";
+  return title;
+}
+
+std::vector<CriticalCounts> criticalCounts(const RunEnsembles& ensembles, size_t locationCount) {
+  std::vector<CriticalCounts> counts(ensembles.groups().size());
+  for (size_t k = 0; k < locationCount; ++k) {
+    const CriticalChoice c = ensembles.critical(k);
+    if (c.meanGroup >= 0 && static_cast<size_t>(c.meanGroup) < counts.size())
+      ++counts[static_cast<size_t>(c.meanGroup)].byMean;
+    if (c.medianGroup >= 0 && static_cast<size_t>(c.medianGroup) < counts.size())
+      ++counts[static_cast<size_t>(c.medianGroup)].byMedian;
+  }
+  return counts;
+}
+
+// The groups in the order their charts are shown: those critical at the
+// most locations first, the others in run order.
+std::vector<size_t> chartedGroupOrder(const std::vector<CriticalCounts>& counts) {
+  std::vector<size_t> order(counts.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return counts[a].byMean + counts[a].byMedian > counts[b].byMean + counts[b].byMedian;
+  });
+  return order;
+}
+
 // The highest finite value of a series, or NaN.
 double seriesPeak(const ChartTable& table, const ChartSeries& s) {
   double peak = kNoValue;
@@ -186,11 +216,25 @@ void appendCriticalRow(std::string& out, size_t location, std::string_view name,
   out += "</tr>\n";
 }
 
-// "Group label (h3)", its files named.
-void appendGroupHeading(std::string& out, const GroupEnsemble& group) {
+// "Group label (h3)" with its critical marks, where it is critical, its
+// files named.
+void appendGroupHeading(std::string& out, const GroupEnsemble& group, CriticalCounts critical) {
   out += "<h3>";
+  if (critical.byMean > 0) out += kCriticalMeanSign;
+  if (critical.byMedian > 0) out += kCriticalMedianSign;
+  if (critical.byMean + critical.byMedian > 0) out += " ";
   appendXmlText(out, group.label);
   out += "</h3>\n<p class=\"note\">";
+  if (critical.byMean > 0) {
+    out += "Highest mean peak at ";
+    appendCount(out, critical.byMean, "location", "locations");
+    out += ". ";
+  }
+  if (critical.byMedian > 0) {
+    out += "Highest median peak at ";
+    appendCount(out, critical.byMedian, "location", "locations");
+    out += ". ";
+  }
   appendCount(out, group.files.size(), "file", "files");
   out += ": ";
   for (size_t f = 0; f < group.files.size() && f < kNamesListed; ++f) {
@@ -226,7 +270,13 @@ HtmlReport::HtmlReport(std::string title, ReportLimits limits)
 
 void HtmlReport::addTable(const ChartTable& table) {
   KeptChart kept{table.name, -1, table.file, table.series.size(),
-                 LineChart{table.timeUnit, table.valueLabel, {}}};
+                 LineChart{table.timeUnit, valueTitle(table.valueLabel, table.flowUnit), {}}};
+  // The box plots show the peaks of every table: they take a unit that all
+  // of them state.
+  if (charts_.empty() && pending_.empty())
+    flowUnit_ = table.flowUnit;
+  else if (flowUnit_ != table.flowUnit)
+    flowUnit_.clear();
   const std::vector<size_t> chosen = chartedSeries(table, limits_.seriesPerChart);
   const size_t perSeries =
       chosen.empty() ? 0
@@ -335,7 +385,7 @@ void HtmlReport::appendBoxPlots(std::string& out, const std::vector<std::string>
     out += "<div id=\"location-";
     out += std::to_string(k);
     out += "\">";
-    appendBoxPlot(out, locations[k], boxesAt(k, ensembles));
+    appendBoxPlot(out, locations[k], boxesAt(k, ensembles), valueTitle("Peak Q", flowUnit_));
     out += "</div>\n";
   }
   if (plotted > open) out += "</details>\n";
@@ -438,22 +488,27 @@ void HtmlReport::appendHydrographs(std::string& out, size_t locationCount,
   const std::vector<size_t> shown = shownCharts(roles);
   out += "<p class=\"note\">";
   appendCount(out, shown.size(), "table is", "tables are");
+  out += " charted. The groups with the highest mean peak somewhere (";
+  out += kCriticalMeanSign;
+  out += ") or the highest median peak (";
+  out += kCriticalMedianSign;
   out +=
-      " charted, in each group first those of the files that represent a critical group, then "
-      "those of other representative files. A dot marks each series' peak.</p>\n";
-  size_t next = 0;
-  for (size_t g = 0; g < ensembles.groups().size(); ++g) {
-    size_t end = next;
-    while (end < shown.size() && static_cast<size_t>(charts_[shown[end]].group) == g) ++end;
-    appendGroupCharts(out, g, ensembles.groups()[g],
-                      std::span<const size_t>(shown).subspan(next, end - next), roles);
-    next = end;
+      ") come first, those critical at the most locations first; in each group first the "
+      "tables of the files that represent a critical group, then those of other representative "
+      "files. A dot marks each series' peak.</p>\n";
+  const std::vector<CriticalCounts> critical = criticalCounts(ensembles, locationCount);
+  for (const size_t g : chartedGroupOrder(critical)) {
+    std::vector<size_t> ofGroup;
+    for (const size_t n : shown)
+      if (static_cast<size_t>(charts_[n].group) == g) ofGroup.push_back(n);
+    appendGroupCharts(out, g, ensembles.groups()[g], critical[g], ofGroup, roles);
   }
 }
 
 void HtmlReport::appendGroupCharts(std::string& out, size_t group, const GroupEnsemble& ensemble,
-                                   std::span<const size_t> shown, const FileRoles& roles) const {
-  appendGroupHeading(out, ensemble);
+                                   CriticalCounts critical, std::span<const size_t> shown,
+                                   const FileRoles& roles) const {
+  appendGroupHeading(out, ensemble, critical);
   for (const size_t n : shown) {
     const KeptChart& c = charts_[n];
     out += "<h4>";

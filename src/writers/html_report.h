@@ -14,7 +14,8 @@
 //                     their representative files ringed. Locations with the
 //                     largest peaks come first; past `openLocations` the plots
 //                     sit in a folded <details> element
-//   Hydrographs       per group, a line chart of each kept table: the
+//   Hydrographs       per group, the groups critical at most locations
+//                     first, a line chart of each kept table: the
 //                     representative files' tables first
 //
 // Size stays bounded however large the run: each table keeps at most
@@ -52,8 +53,15 @@ struct ChartTable {
   int file = 0;      // index of its input file in the group under way
   std::string timeUnit = "min";
   std::string valueLabel = "Q";
+  std::string flowUnit;          // as the input states it, or "" when it states none
   std::span<const float> times;  // time of each row of the table
   std::vector<ChartSeries> series;
+};
+
+/// At how many locations a group has the highest mean, and the highest
+/// median, peak.
+struct CriticalCounts {
+  size_t byMean = 0, byMedian = 0;
 };
 
 struct ReportLimits {
@@ -134,7 +142,8 @@ class HtmlReport {
   void appendHydrographs(std::string& out, size_t locationCount,
                          const RunEnsembles& ensembles) const;
   void appendGroupCharts(std::string& out, size_t group, const GroupEnsemble& ensemble,
-                         std::span<const size_t> shown, const FileRoles& roles) const;
+                         CriticalCounts critical, std::span<const size_t> shown,
+                         const FileRoles& roles) const;
   /// The charts the page holds, by group; in each those of the files that
   /// stand for the most first.
   std::vector<size_t> shownCharts(const FileRoles& roles) const;
@@ -145,6 +154,7 @@ class HtmlReport {
   std::vector<KeptChart> charts_;   // tables kept of finished groups
   size_t otherCharts_ = 0;          // of those, tables of files that are no representative
   std::vector<DrawnGroup> drawn_;   // by finished group
+  std::string flowUnit_;            // the unit all tables state, or ""
 };
 
 }  // namespace quorvet

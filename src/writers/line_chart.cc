@@ -19,9 +19,16 @@ constexpr const char* kPalette[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e",
                                     "#9467bd", "#8c564b", "#e377c2", "#17becf",
                                     "#7f7f7f", "#bcbd22", "#393b79", "#637939"};
 
-// Top to bottom: the plot, the time axis' labels and title, the legend.
+// Top to bottom: the plot, the time axis' labels and title, the note of
+// what the crop leaves out, the legend.
 constexpr double kTop = 14, kPlotHeight = 340, kPlotBottom = kTop + kPlotHeight;
-constexpr double kLegendTop = kPlotBottom + 62, kRowHeight = 20;
+constexpr double kLegendTop = kPlotBottom + 80, kRowHeight = 20;
+// A chart is drawn where some flow is above this share of its series' peak,
+// with this share of that span added on each side; a crop that would keep
+// most of the table is not worth its note.
+constexpr double kShownShareOfPeak = 0.01, kShownMargin = 0.05, kWorthCropping = 0.9;
+// Tables that span more than a day are drawn in hours.
+constexpr double kMinutesInDay = 1440;
 constexpr int kLegendColumns = 3;
 constexpr size_t kLegendChars = 28;
 
@@ -83,49 +90,106 @@ struct SeriesRows {
   }
 };
 
-// Where a time and a value are drawn.
-struct ChartScales {
-  double tLow = 0, tHigh = 1;
-  AxisScale time, value;
-
-  double x(double t) const { return kPlotLeft + (t - tLow) / (tHigh - tLow) * kPlotWidth; }
-  double y(double v) const {
-    return kPlotBottom - (v - value.low) / (value.high - value.low) * kPlotHeight;
-  }
+// The times of a chart as drawn: the unit, and the span shown of the span
+// the table holds.
+struct ChartTimes {
+  std::string unit;
+  double perTableUnit = 1;             // drawn = table time * perTableUnit
+  double low = 0, high = 1;            // drawn, in `unit`
+  double tableLow = 0, tableHigh = 1;  // the table's, in `unit`
+  bool cropped() const { return low > tableLow || high < tableHigh; }
 };
 
-// Time spans the points drawn; values reach from zero (or below) to the peaks.
-ChartScales chartScales(const LineChart& chart) {
-  double tLow = INFINITY, tHigh = -INFINITY, vLow = 0, vHigh = -INFINITY;
+// The table's span in hours when it is longer than a day, cut to where some
+// flow is above kShownShareOfPeak of its series' peak, and a margin.
+ChartTimes chartTimes(const LineChart& chart) {
+  double tLow = INFINITY, tHigh = -INFINITY, shownLow = INFINITY, shownHigh = -INFINITY;
   for (const PlotSeries& s : chart.series) {
+    const double threshold = s.peak > 0 ? s.peak * kShownShareOfPeak : INFINITY;
+    size_t first = kNone, last = kNone;
     for (size_t i = 0; i < s.times.size(); ++i) {
       if (std::isnan(s.values[i])) continue;
       tLow = std::min<double>(tLow, s.times[i]);
       tHigh = std::max<double>(tHigh, s.times[i]);
-      vLow = std::min<double>(vLow, s.values[i]);
+      if (s.values[i] > threshold) {
+        if (first == kNone) first = i;
+        last = i;
+      }
     }
-    if (!std::isnan(s.peak)) vHigh = std::max(vHigh, s.peak);
+    if (first == kNone) continue;
+    // From the point before the rise to the point after the fall, so that
+    // both are drawn.
+    shownLow = std::min<double>(shownLow, s.times[first > 0 ? first - 1 : first]);
+    shownHigh = std::max<double>(shownHigh, s.times[last + 1 < s.times.size() ? last + 1 : last]);
   }
   if (tLow > tHigh) tLow = 0, tHigh = 1;
-  if (vLow > vHigh) vHigh = vLow + 1;
   if (tLow == tHigh) tHigh = tLow + 1;
+  ChartTimes times;
+  times.unit = chart.timeUnit;
+  if (chart.timeUnit == "min" && tHigh - tLow > kMinutesInDay) {
+    times.unit = "hr";
+    times.perTableUnit = 1.0 / 60;
+  }
+  times.tableLow = tLow * times.perTableUnit;
+  times.tableHigh = tHigh * times.perTableUnit;
+  times.low = times.tableLow;
+  times.high = times.tableHigh;
+  if (shownLow > shownHigh) return times;
+  const double margin = std::max(shownHigh - shownLow, (tHigh - tLow) * 0.02) * kShownMargin;
+  const double low = std::max(tLow, shownLow - margin), high = std::min(tHigh, shownHigh + margin);
+  if (high - low > kWorthCropping * (tHigh - tLow)) return times;
+  times.low = low * times.perTableUnit;
+  times.high = high * times.perTableUnit;
+  return times;
+}
+
+// Where a time and a value are drawn.
+struct ChartScales {
+  ChartTimes times;
+  AxisScale time, value;
+
+  double x(double t) const {
+    return kPlotLeft + (t - times.low) / (times.high - times.low) * kPlotWidth;
+  }
+  double y(double v) const {
+    return kPlotBottom - (v - value.low) / (value.high - value.low) * kPlotHeight;
+  }
+  // A table's time as drawn, or NaN outside the span shown.
+  double shown(double tableTime) const {
+    const double t = tableTime * times.perTableUnit;
+    const double slack = (times.high - times.low) * 1e-9;
+    return t >= times.low - slack && t <= times.high + slack ? t : NAN;
+  }
+};
+
+// Values reach from zero (or below) to the peaks.
+ChartScales chartScales(const LineChart& chart) {
+  double vLow = 0, vHigh = -INFINITY;
+  for (const PlotSeries& s : chart.series) {
+    for (float v : s.values)
+      if (!std::isnan(v)) vLow = std::min<double>(vLow, v);
+    if (!std::isnan(s.peak)) vHigh = std::max(vHigh, s.peak);
+  }
+  if (vLow > vHigh) vHigh = vLow + 1;
   ChartScales scales;
-  scales.tLow = tLow;
-  scales.tHigh = tHigh;
+  scales.times = chartTimes(chart);
+  if (scales.times.low == scales.times.high) scales.times.high = scales.times.low + 1;
   scales.value = niceScale(vLow, vHigh, 6, true);
-  scales.time = niceScale(tLow, tHigh, 10, false);
+  scales.time = niceScale(scales.times.low, scales.times.high, 10, false);
   return scales;
 }
 
-// Ticks at whole steps inside the time span, their labels and the axis title.
-void appendTimeAxis(std::string& out, const ChartScales& scales, const std::string& timeUnit) {
+// Ticks at whole steps inside the time span, their labels, the axis title
+// and, when the chart is cropped, what the table holds besides.
+void appendTimeAxis(std::string& out, const ChartScales& scales) {
   const AxisScale& time = scales.time;
+  const ChartTimes& times = scales.times;
   out += "<path fill=\"none\" stroke=\"#e3e3e3\" d=\"";
   std::string labels;
-  const double first = std::ceil(scales.tLow / time.step - 1e-9) * time.step;
+  const double first = std::ceil(times.low / time.step - 1e-9) * time.step;
   for (int i = 0; i < 100; ++i) {
     const double t = first + i * time.step;
-    if (t > scales.tHigh + time.step * 1e-9) break;
+    if (t > times.high + time.step * 1e-9) break;
     appendMoveTo(out, scales.x(t), kTop);
     appendPathStep(out, 'V', kPlotBottom + 5);
     appendText(labels, scales.x(t), kPlotBottom + 19, tickLabel(time, t), "middle");
@@ -133,8 +197,16 @@ void appendTimeAxis(std::string& out, const ChartScales& scales, const std::stri
   out += "\"/>";
   out += labels;
   appendFrame(out, kTop, kPlotHeight);
-  appendText(out, kPlotLeft + kPlotWidth / 2, kPlotBottom + 40, "Time (" + timeUnit + ")", "middle",
-             " font-weight=\"600\"");
+  appendText(out, kPlotLeft + kPlotWidth / 2, kPlotBottom + 40, "Time (" + times.unit + ")",
+             "middle", " font-weight=\"600\"");
+  if (!times.cropped()) return;
+  std::string note = "Drawn where a flow is above 1% of its peak; the table holds ";
+  appendDecimal(note, times.tableLow, 2);
+  note += " to ";
+  appendDecimal(note, times.tableHigh, 2);
+  note += " " + times.unit + ".";
+  appendText(out, kPlotLeft + kPlotWidth / 2, kPlotBottom + 58, note, "middle",
+             " font-size=\"12\" fill=\"#666\"");
 }
 
 // A whole number of a path: a space before it unless its minus sign, or the
@@ -191,14 +263,14 @@ class RelativePath {
 };
 
 // "Name: peak 12.345 at 60.00 min", or "Name: no values".
-std::string peakText(const PlotSeries& s, const std::string& timeUnit, int timeDecimals) {
+std::string peakText(const PlotSeries& s, const ChartTimes& times, int timeDecimals) {
   std::string text = s.name;
   if (std::isnan(s.peak)) return text + ": no values";
   text += ": peak ";
   appendDecimal(text, s.peak, 3);
   text += " at ";
-  appendDecimal(text, s.peakTime, timeDecimals);
-  text += " " + timeUnit;
+  appendDecimal(text, s.peakTime * times.perTableUnit, timeDecimals);
+  text += " " + times.unit;
   return text;
 }
 
@@ -212,10 +284,11 @@ void appendSeriesLine(std::string& out, const PlotSeries& s, const ChartScales& 
   out += "\" d=\"";
   RelativePath path(out);
   for (size_t i = 0; i < s.times.size(); ++i) {
-    if (std::isnan(s.values[i]))
+    const double t = scales.shown(s.times[i]);
+    if (std::isnan(s.values[i]) || std::isnan(t))
       path.breakLine();
     else
-      path.lineTo(std::lround(scales.x(s.times[i])), std::lround(scales.y(s.values[i])));
+      path.lineTo(std::lround(scales.x(t)), std::lround(scales.y(s.values[i])));
   }
   path.end();
   out += "\"/>";
@@ -223,7 +296,7 @@ void appendSeriesLine(std::string& out, const PlotSeries& s, const ChartScales& 
     out += "<circle r=\"4.5\" stroke=\"#fff\" stroke-width=\"1.5\" fill=\"";
     out += colour;
     out.push_back('"');
-    appendAttribute(out, "cx", scales.x(s.peakTime));
+    appendAttribute(out, "cx", scales.x(s.peakTime * scales.times.perTableUnit));
     appendAttribute(out, "cy", scales.y(s.peak));
     out += "/>";
   }
@@ -232,7 +305,7 @@ void appendSeriesLine(std::string& out, const PlotSeries& s, const ChartScales& 
 
 // Entry n of the legend: colour, name, peak.
 void appendLegendEntry(std::string& out, size_t n, const PlotSeries& s, const char* colour,
-                       const std::string& title, const std::string& timeUnit, int timeDecimals) {
+                       const std::string& title, const ChartTimes& times, int timeDecimals) {
   const double x =
       kPlotLeft + static_cast<double>(n % kLegendColumns) * (kPlotWidth / kLegendColumns);
   const double y = kLegendTop + static_cast<double>(n / kLegendColumns) * kRowHeight;
@@ -248,12 +321,13 @@ void appendLegendEntry(std::string& out, size_t n, const PlotSeries& s, const ch
   out += ">";
   appendXmlText(out, s.name, kLegendChars);
   if (!std::isnan(s.peak)) {
-    out += "<tspan fill=\"#666\"> \u2014 ";
+    // A no-break space: SVG drops an ordinary one at the start of a <tspan>.
+    out += "<tspan fill=\"#666\">\u00a0\u2014 ";
     appendDecimal(out, s.peak, 3);
     out += " at ";
-    appendDecimal(out, s.peakTime, timeDecimals);
+    appendDecimal(out, s.peakTime * times.perTableUnit, timeDecimals);
     out += " ";
-    appendXmlText(out, timeUnit);
+    appendXmlText(out, times.unit);
     out += "</tspan>";
   }
   out += "</text></g>";
@@ -289,14 +363,16 @@ void appendLineChart(std::string& out, const LineChart& chart) {
   const ChartScales scales = chartScales(chart);
   openSvg(out, height, "Hydrographs");
   appendValueAxis(out, scales.value, kTop, kPlotHeight, chart.valueLabel);
-  appendTimeAxis(out, scales, chart.timeUnit);
+  appendTimeAxis(out, scales);
+  // Hours as a table gives them keep its four decimals; minutes drawn as
+  // hours need two.
   const int timeDecimals = chart.timeUnit == "hr" ? 4 : 2;
   for (size_t n = 0; n < chart.series.size(); ++n) {
     const PlotSeries& s = chart.series[n];
     const char* colour = kPalette[n % std::size(kPalette)];
-    const std::string title = peakText(s, chart.timeUnit, timeDecimals);
+    const std::string title = peakText(s, scales.times, timeDecimals);
     appendSeriesLine(out, s, scales, colour, title);
-    appendLegendEntry(out, n, s, colour, title, chart.timeUnit, timeDecimals);
+    appendLegendEntry(out, n, s, colour, title, scales.times, timeDecimals);
   }
   closeSvg(out);
 }

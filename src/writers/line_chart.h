@@ -27,9 +27,12 @@ struct PlotSeries {
 PlotSeries thinSeries(std::string_view name, std::span<const float> times, size_t firstRow,
                       std::span<const float> values, size_t limit);
 
+/// A chart of a table's series: times in `timeUnit`, drawn in hours when
+/// they span more than a day, and cut to where some flow is above 1% of
+/// its series' peak (with a note of what the table holds besides).
 struct LineChart {
   std::string timeUnit;    // "min", "hr"
-  std::string valueLabel;  // title of the value axis
+  std::string valueLabel;  // title of the value axis, with the flow unit where known
   std::vector<PlotSeries> series;
 };
 

@@ -13,11 +13,6 @@ void quoted(std::string& b, std::string_view text) {
   appendNameCell(b, rtrim(text), CellQuoting::Always);
 }
 
-std::string withoutFolder(std::string_view path) {
-  const size_t s = path.find_last_of("/\\");
-  return std::string(s == std::string_view::npos ? path : path.substr(s + 1));
-}
-
 }  // namespace
 
 bool groupSummaryNamesFiles(const std::string& pattern) {
@@ -26,15 +21,7 @@ bool groupSummaryNamesFiles(const std::string& pattern) {
 
 std::string groupSummaryName(const std::string& pattern, const std::string& firstFile) {
   if (!groupSummaryNamesFiles(pattern)) return withoutExtension(firstFile) + "_peak_Q.csv";
-  const std::string bare = withoutFolder(pattern);
-  const size_t star = bare.find('*');
-  // Further wildcards are left out: a name with "*" or "?" in it is a
-  // hazard in every shell and cannot be created on Windows.
-  const std::string rest = bare.substr(star + 1);
-  std::string after;
-  for (char c : rtrim(rest))
-    if (c != '*' && c != '?') after.push_back(c);
-  return std::string(rtrim(bare.substr(0, star))) + "_peak_Q_" + after + ".csv";
+  return patternSummaryName(pattern, "_peak_Q_");
 }
 
 std::string summaryNameWithExtension(const std::string& summaryName, const std::string& inputName) {

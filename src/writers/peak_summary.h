@@ -11,10 +11,9 @@
 namespace quorvet {
 
 /// The name of a group's summary: for a pattern with "*", the text before
-/// the first "*", "_peak_Q_" and the text after it less any further "*" or
-/// "?"; else the first file's
-/// name without its extension and "_peak_Q.csv". Without folder, as outputs
-/// are written in the current folder.
+/// the first "*", "_peak_Q_" and the text after it, wildcards left out; else
+/// the first file's name without its extension and "_peak_Q.csv". Without
+/// folder, as outputs are written in the current folder.
 std::string groupSummaryName(const std::string& pattern, const std::string& firstFile);
 
 /// True when the group's summary names the file that reached each peak

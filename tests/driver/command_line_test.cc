@@ -368,6 +368,14 @@ TEST(CommandLine, CombinationErrorsShowHelpAndFail) {
             p.console.find("\nERROR - File no_such_events.txt does not exist.\n"));
 }
 
+// An absolute path after -mr is the file of event names, not a switch
+// written with a slash.
+TEST(CommandLine, AbsolutePathAfterMrIsTheEventsFile) {
+  const Parsed p = parse({"-rafts", "-mr", "/no/such/events.txt", "a"});
+  EXPECT_NE(std::string::npos,
+            p.console.find("\nERROR - File /no/such/events.txt does not exist.\n"));
+}
+
 TEST(CommandLine, SwmmObjectSwitchesTakeNothingFromTheOthers) {
   EXPECT_EQ(Swmm5Kind::Node, parse({"-xp", "f"}).opt.swmm5Objects);
   EXPECT_EQ(Swmm5Kind::Subcatchment, parse({"-xp", "-Subcatchments", "f"}).opt.swmm5Objects);

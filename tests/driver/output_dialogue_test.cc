@@ -11,7 +11,9 @@
 #include "support/platform.h"
 #include "test_support.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -158,6 +160,58 @@ TEST(OutputFailure, UnwritableOutputRetriesOnEnterAndEndsWhenNoAnswerIsLeft) {
   EXPECT_TRUE(endsWith(run.console,
                        "ERROR - Could not create output file G.txt.ts1: Is a directory\n\nPress "
                        "Enter to Close\n"));
+}
+
+// A table that another program holds open, as a spreadsheet holds a CSV,
+// cannot be replaced on Windows: that is found when its output is opened,
+// before its table is made, and the dialogue says why.
+TEST(OutputFailure, AnOutputHeldOpenElsewhereGoesThroughTheDialogue) {
+#ifndef _WIN32
+  GTEST_SKIP() << "only Windows keeps a program from replacing a file another holds open";
+#else
+  TempDir dir;
+  dir.write("G.txt", kRows);
+  dir.write("G.txt.ts1", "an earlier table\n");
+  const HANDLE held =
+      CreateFileW(testing::utf8Path(dir.path() + "/G.txt.ts1").c_str(), GENERIC_READ,
+                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  const auto run = runProgram(dir.path(), {"-b", "-rows", "G.txt"}, "\n", 20);
+  CloseHandle(held);
+  EXPECT_EQ(1, run.status);
+  EXPECT_TRUE(
+      has(run.console, "Can't Open\n\n Can't open: G.txt.ts1\n Another program has it open.\n\n"))
+      << run.console;
+  EXPECT_TRUE(has(run.console, "Press Enter to Continue"));  // the retry
+  EXPECT_TRUE(has(run.console,
+                  "ERROR - Could not create output file G.txt.ts1: another program has it open\n"))
+      << run.console;
+  EXPECT_EQ("an earlier table\n", dir.read("G.txt.ts1"));
+#endif
+}
+
+// The same console whether a group is converted by one worker or several.
+TEST(OutputFailure, AnOutputHeldOpenElsewhereStopsAGroupAlikeWithWorkers) {
+#ifndef _WIN32
+  GTEST_SKIP() << "only Windows keeps a program from replacing a file another holds open";
+#else
+  std::string consoles[2];
+  for (int workers = 1; workers <= 2; ++workers) {
+    TempDir dir;
+    for (const char* name : {"A_Meta.out", "B_Meta.out", "C_Meta.out"}) dir.write(name, kWbnm);
+    dir.write("B_Meta_tot.ts1", "an earlier table\n");
+    const HANDLE held =
+        CreateFileW(testing::utf8Path(dir.path() + "/B_Meta_tot.ts1").c_str(), GENERIC_READ,
+                    FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const auto run =
+        runProgram(dir.path(), {"-b", "-workers" + std::to_string(workers), "*_Meta.out"}, "", 20);
+    CloseHandle(held);
+    EXPECT_EQ(1, run.status) << run.console;
+    consoles[workers - 1] = run.console;
+  }
+  EXPECT_EQ(consoles[0], consoles[1]);
+#endif
 }
 
 TEST(OutputFailure, FolderWithoutWritePermissionGoesThroughTheDialogue) {

@@ -159,7 +159,8 @@ TEST(RunLoop, WindowsPathsAndCaseInsensitiveWildcards) {
 TEST(RunLoop, MoreThanAThousandFilesAreRefused) {
   TempDir dir;
   for (int i = 0; i < 1001; ++i) dir.write("f" + std::to_string(1000 + i) + "_Meta.out", kTinyWbnm);
-  const auto run = runProgram(dir.path(), {"-b", "f*_Meta.out"});
+  // A thousand conversions take a minute under Wine on a busy machine.
+  const auto run = runProgram(dir.path(), {"-b", "f*_Meta.out"}, "", 600);
   EXPECT_EQ(1, run.status);
   EXPECT_TRUE(endsWith(run.console,
                        "\nERROR - More than 1000 input files in one run; convert them in several "

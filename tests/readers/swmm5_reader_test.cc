@@ -369,7 +369,7 @@ TEST(Swmm5Sample, Example2NodesToCsv) {
 TEST(Swmm5Sample, Example1LinksToTs2InHoursWithZeroAtTheStart) {
   if (!fs::exists(kSamples)) GTEST_SKIP() << "no SWMM 5 samples at " << kSamples;
   Converted c;
-  convert(c, "test_Example1.out", {"-ts2", "-links", "-s0"}, "test_Example1.out.ts2");
+  convert(c, "test_Example1.out", {"-ts2", "-links", "-s0"}, "test_Example1_links.out.ts2");
   ASSERT_EQ(0, c.run.status) << c.run.console;
   EXPECT_NE(std::string::npos, c.run.console.find("   Time-series:    flow of each link\n"));
   // A time and a flow column per link: 13 links; a zero at hour 0, then 36
@@ -393,7 +393,7 @@ TEST(Swmm5Sample, Example1LinksToTs2InHoursWithZeroAtTheStart) {
 TEST(Swmm5Sample, FrutalSubcatchmentsAndLinksToTs1) {
   if (!fs::exists(kSamples)) GTEST_SKIP() << "no SWMM 5 samples at " << kSamples;
   Converted runoff;
-  convert(runoff, "frutal.out", {"-subcatchments"}, "frutal.out.ts1");
+  convert(runoff, "frutal.out", {"-subcatchments"}, "frutal_subcatchments.out.ts1");
   ASSERT_EQ(0, runoff.run.status) << runoff.run.console;
   EXPECT_NE(std::string::npos, runoff.run.console.find("   Model version:  SWMM 5.0.021\n"
                                                        "   Flow units:     CMS\n"
@@ -405,7 +405,7 @@ TEST(Swmm5Sample, FrutalSubcatchmentsAndLinksToTs1) {
   EXPECT_NE(std::string::npos, runoff.run.console.find("Max increments:   120\n"));
 
   Converted links;
-  convert(links, "frutal.out", {"-csv", "-links"}, "frutal.out.csv");
+  convert(links, "frutal.out", {"-csv", "-links"}, "frutal_links.out.csv");
   ASSERT_EQ(0, links.run.status) << links.run.console;
   ASSERT_EQ(121u, links.lines.size());
   const std::vector<std::string> names = cells(links.lines[0]);

@@ -30,6 +30,8 @@ TEST(PlainNumberLine, LinesOfPlainNumbersAreSplitAtOnce) {
       {row, 11, false},  // too few items
       {"1.5 2 .5 3.", 4, true},
       {"1 2", 2, true},
+      // Around the digits a float holds exactly, and the nine-digit limit.
+      {"16777215 16777216 1677721.7 0.00000001 999999999 .33333333", 6, true},
       {std::string(127, '9'), 1, true},
       {std::string(128, '9'), 1, false},
       // Items across the 64th byte, where the masks' halves meet.

@@ -208,6 +208,21 @@ TEST_F(PlatformFiles, WritesReplacesAndRemoves) {
   EXPECT_EQ(EISDIR, createForWriting(dir.path()).error());
 }
 
+// An interrupted run removes the hidden file of an output while it is
+// still being written: nothing is left once the file is closed.
+TEST_F(PlatformFiles, AFileBeingWrittenBesideAnotherCanBeRemoved) {
+  dir.write("table.ts1", "an earlier table\n");
+  std::string name = path(".table.ts1.XXXXXX");
+  File file = createNewBeside(name, path("table.ts1"));
+  ASSERT_TRUE(file.isOpen()) << file.error();
+  ASSERT_TRUE(file.writeAll("part of a table\n"));
+  EXPECT_EQ(0, removeFileInCleanUp(name.c_str()));
+  EXPECT_TRUE(file.writeAll("the rest\n"));
+  EXPECT_TRUE(file.close());
+  EXPECT_EQ(PathKind::Missing, pathInfo(name).kind);
+  EXPECT_EQ(0, checkWritable(path("table.ts1")));
+}
+
 TEST_F(PlatformFiles, IdentityFollowsTheFileNotTheName) {
   dir.write("a.out", "x");
   dir.write("b.out", "x");

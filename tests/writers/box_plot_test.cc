@@ -38,5 +38,29 @@ TEST(BoxPlot, GroupsAreNamedByWhatTellsThemApart) {
   }
 }
 
+// The group with the highest mean and the one with the highest median are
+// shaded and signed apart, and the key says which is which.
+TEST(BoxPlot, HighestMeanAndHighestMedianAreMarkedApart) {
+  std::vector<BoxPlotGroup> groups(3);
+  const char* labels[] = {"Q_12h*.out", "Q_24h*.out", "Q_48h*.out"};
+  for (size_t g = 0; g < groups.size(); ++g) {
+    groups[g].label = labels[g];
+    groups[g].statistics.fileCount = 3;
+    groups[g].statistics.minimum = groups[g].statistics.maximum = 10.0 + static_cast<double>(g);
+  }
+  groups[0].criticalMean = true;
+  groups[1].criticalMedian = true;
+  std::string svg;
+  appendBoxPlot(svg, "Outlet", groups, "Peak Q (m3/s)");
+  EXPECT_NE(std::string::npos, svg.find("\u25cf 12h<"));
+  EXPECT_NE(std::string::npos, svg.find("\u25a0 24h<"));
+  EXPECT_NE(std::string::npos, svg.find(">48h<"));
+  EXPECT_NE(std::string::npos, svg.find("<rect fill=\"#fde3cf\""));
+  EXPECT_NE(std::string::npos, svg.find("<rect fill=\"#e9e2fb\""));
+  EXPECT_NE(std::string::npos, svg.find("highest mean (\u25cf)"));
+  EXPECT_NE(std::string::npos, svg.find("highest median (\u25a0)"));
+  EXPECT_NE(std::string::npos, svg.find("Peak Q (m3/s)"));
+}
+
 }  // namespace
 }  // namespace quorvet

@@ -191,6 +191,19 @@ TEST(HtmlReport, CriticalRepresentativesAreChartedFirst) {
   EXPECT_NE(std::string::npos, page.find("more tables of this group left out"));
 }
 
+// The sample's mid-length storms are critical: their group's charts come
+// first, marked. Its tables state no unit, so no axis shows one.
+TEST(HtmlReport, TheCriticalGroupsChartsComeFirstAndNoUnitIsGuessed) {
+  HtmlReport report("Q100");
+  const std::string page = samplePage(report, SampleShape{});
+  const size_t charts = page.find("<h2 id=\"hydrographs\">");
+  ASSERT_NE(std::string::npos, charts);
+  EXPECT_EQ(page.find("<h3>\u25cf", charts), page.find("<h3>", charts));
+  EXPECT_NE(std::string::npos, page.find("Q100_60min_TP*.out</h3>", charts));
+  EXPECT_LT(page.find("Q100_60min_TP*.out</h3>", charts), page.find("Q100_30min_TP*.out</h3>"));
+  EXPECT_EQ(std::string::npos, page.find("Q ("));
+}
+
 TEST(HtmlReport, ManyFilesAndSeriesKeepThePageSmall) {
   // 300 files in 30 groups, 500 locations, 30,000 series of 1,000 rows.
   const SampleShape shape{30, 10, 500, 2, 50, 1000};

@@ -51,5 +51,34 @@ TEST(LineChart, GapsBreakTheLineOnce) {
   EXPECT_LE(thinSeries("S", longTimes, 0, longValues, 300).values.size(), 300u);
 }
 
+// A run of three days in minutes whose flow is over after a few hours is
+// drawn in hours where it flows, with a note; a short table stays whole,
+// in minutes.
+TEST(LineChart, ALongTableIsDrawnInHoursWhereItFlows) {
+  std::vector<float> times, values;
+  for (int minute = 0; minute <= 72 * 60; minute += 15) {
+    times.push_back(static_cast<float>(minute));
+    const double h = minute / 60.0;
+    values.push_back(h < 10 ? static_cast<float>(50 * std::sin(h / 10 * 3.14159)) : 0.0f);
+  }
+  const PlotSeries s = thinSeries("Hyd0001", times, 0, values, 1000);
+  std::string svg;
+  appendLineChart(svg, LineChart{"min", "Q (m3/s)", {s}});
+  EXPECT_NE(std::string::npos, svg.find("Time (hr)"));
+  EXPECT_NE(std::string::npos, svg.find("Q (m3/s)"));
+  EXPECT_NE(
+      std::string::npos,
+      svg.find("Drawn where a flow is above 1% of its peak; the table holds 0.00 to 72.00 hr."));
+  EXPECT_NE(std::string::npos,
+            svg.find("Hyd0001<tspan fill=\"#666\">\u00a0\u2014 50.000 at 5.00 hr"));
+  EXPECT_EQ(std::string::npos, svg.find(">12</text>")) << "ticks past the flow";
+
+  const std::vector<float> day(times.begin(), times.begin() + 40);
+  std::string shortSvg;
+  appendLineChart(shortSvg, LineChart{"min", "Q", {thinSeries("Hyd0001", day, 0, values, 1000)}});
+  EXPECT_NE(std::string::npos, shortSvg.find("Time (min)"));
+  EXPECT_EQ(std::string::npos, shortSvg.find("Drawn where"));
+}
+
 }  // namespace
 }  // namespace quorvet
