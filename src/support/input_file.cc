@@ -4,12 +4,35 @@
 #include <cstring>
 #include <vector>
 
+#include "support/work_aside.h"
+
 namespace quorvet {
 
 namespace {
 
 // Small files come and go through the heap.
 constexpr size_t kKeptFrom = size_t{64} << 10;
+
+// Where the later half of a block starts: on a 2 MiB page of its own.
+constexpr size_t kHalfAlignment = size_t{2} << 20;
+
+// Fills `block` from the start of `file`; returns the bytes read, fewer
+// when the file is shorter. The later half of a large block is read aside
+// at once: fresh memory is cleared by the system as it is first written,
+// and two cores clear it in half the time.
+size_t readStart(platform::File& file, platform::LargeBuffer& block) {
+  const size_t size = block.size();
+  const size_t half = (size / 2) & ~(kHalfAlignment - 1);
+  size_t later = 0;
+  WorkAside aside;
+  const bool split = half > 0 && aside.start(size - half, [&] {
+    later = file.readAt(half, block.data() + half, size - half);
+  });
+  const size_t first = file.readAt(0, block.data(), split ? half : size);
+  if (!split) return first;
+  aside.join();  // a read throws nothing
+  return first < half ? first : half + later;
+}
 
 }  // namespace
 
@@ -48,7 +71,7 @@ bool readWhole(platform::File& file, SpareInputBlocks& spare, platform::LargeBuf
   // meanwhile adds is read on into a larger block. Binary: a Ctrl-Z byte or
   // a CR is data.
   platform::LargeBuffer block = spare.take(static_cast<size_t>(file.size()));
-  size_t have = 0;
+  size_t have = readStart(file, block);
   for (;;) {
     if (have == block.size()) {
       char probe[1 << 16];
