@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/unit_table.h"
+#include "support/work_aside.h"
 #include "test_support.h"
 
 namespace quorvet {
@@ -21,14 +22,17 @@ using testing::FakeConsole;
 // relative names in a temporary current folder.
 using InputFileTest = testing::InTempFolder;
 
-// Regular files are read in one piece at their size; files that report no
-// size (here one of /proc) are read in chunks. Either way every byte arrives.
+// Regular files are read in one piece at their size (large ones in two
+// halves at once); files that report no size (here one of /proc) are read
+// in chunks. Either way every byte arrives.
 TEST_F(InputFileTest, InputFilesAreReadWhole) {
+  const WorkAsideSetting twoThreads(true);
   std::vector<std::string> names, contents;
-  // Around the read chunk, and around the size from which large pages are
-  // asked for.
-  for (size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537},
-                      size_t{300001}, size_t{2} << 20, (size_t{2} << 20) + 1}) {
+  // Around the read chunk, around the size from which large pages are
+  // asked for, and around the smallest file read in halves.
+  for (size_t size :
+       {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{300001},
+        size_t{2} << 20, (size_t{2} << 20) + 1, (size_t{4} << 20) - 1, (size_t{5} << 20) + 3}) {
     std::string bytes(size, ' ');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i * 7 % 26);
     names.push_back("in" + std::to_string(size));
