@@ -162,6 +162,15 @@ TEST(OutputFailure, UnwritableOutputRetriesOnEnterAndEndsWhenNoAnswerIsLeft) {
                        "Enter to Close\n"));
 }
 
+#ifdef _WIN32
+// Opens `path` as a spreadsheet holds a CSV: others may read it, not
+// replace it.
+HANDLE holdOpen(const std::string& path) {
+  return CreateFileW(testing::utf8Path(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+#endif
+
 // A table that another program holds open, as a spreadsheet holds a CSV,
 // cannot be replaced on Windows: that is found when its output is opened,
 // before its table is made, and the dialogue says why.
@@ -172,9 +181,7 @@ TEST(OutputFailure, AnOutputHeldOpenElsewhereGoesThroughTheDialogue) {
   TempDir dir;
   dir.write("G.txt", kRows);
   dir.write("G.txt.ts1", "an earlier table\n");
-  const HANDLE held =
-      CreateFileW(testing::utf8Path(dir.path() + "/G.txt.ts1").c_str(), GENERIC_READ,
-                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE held = holdOpen(dir.path() + "/G.txt.ts1");
   ASSERT_NE(INVALID_HANDLE_VALUE, held);
   const auto run = runProgram(dir.path(), {"-b", "-rows", "G.txt"}, "\n", 20);
   CloseHandle(held);
@@ -200,9 +207,7 @@ TEST(OutputFailure, AnOutputHeldOpenElsewhereStopsAGroupAlikeWithWorkers) {
     TempDir dir;
     for (const char* name : {"A_Meta.out", "B_Meta.out", "C_Meta.out"}) dir.write(name, kWbnm);
     dir.write("B_Meta_tot.ts1", "an earlier table\n");
-    const HANDLE held =
-        CreateFileW(testing::utf8Path(dir.path() + "/B_Meta_tot.ts1").c_str(), GENERIC_READ,
-                    FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held = holdOpen(dir.path() + "/B_Meta_tot.ts1");
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     const auto run =
         runProgram(dir.path(), {"-b", "-workers" + std::to_string(workers), "*_Meta.out"}, "", 20);
