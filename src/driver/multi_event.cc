@@ -1,11 +1,11 @@
 #include "driver/multi_event.h"
 
 #include <string>
-#include <unordered_map>
 
 #include "readers/rafts_reader.h"
 #include "readers/wbnm_reader.h"
 #include "support/conversion_error.h"
+#include "support/file_place.h"
 #include "support/list_reader.h"
 #include "support/number_text.h"
 #include "support/text.h"
@@ -70,7 +70,6 @@ std::string shown(std::string_view event) {
 // out of the current folder, or two events writing one file, are refused
 // before any output is written.
 void checkEventNames(const std::vector<std::string>& events, const std::string& name) {
-  std::unordered_map<std::string_view, int> seen;
   for (size_t i = 0; i < events.size(); ++i) {
     const std::string_view event = rtrim(events[i]);
     const std::string number = intText(static_cast<long long>(i) + 1);
@@ -85,11 +84,19 @@ void checkEventNames(const std::vector<std::string>& events, const std::string& 
       throw ConversionError("ERROR - The name " + shown(event) + " of event " + number + " of " +
                             name + " " + fault +
                             "; event names become part of the output file names.");
-    const auto [it, added] = seen.emplace(event, static_cast<int>(i) + 1);
-    if (!added)
-      throw ConversionError("ERROR - Events " + intText(it->second) + " and " + number + " of " +
-                            name + " have the same name " + shown(event) +
+    // Names that differ only in the case of letters name one file where
+    // the system compares names without case (Windows).
+    for (size_t j = 0; j < i; ++j) {
+      const std::string_view earlier = rtrim(events[j]);
+      if (!sameFileName(earlier, event)) continue;
+      const std::string names = earlier == event
+                                    ? "the same name " + shown(event)
+                                    : "the names " + shown(earlier) + " and " + shown(event) +
+                                          ", one file name on this system,";
+      throw ConversionError("ERROR - Events " + intText(static_cast<long long>(j) + 1) + " and " +
+                            number + " of " + name + " have " + names +
                             " and would write the same output files.");
+    }
   }
 }
 

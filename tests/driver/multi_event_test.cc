@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "harness.h"
+#include "support/platform.h"
 #include "support/text.h"
 #include "test_support.h"
 
@@ -197,6 +198,30 @@ TEST(MultiEventRun, RefusesFaultyFilesBeforeWritingOutput) {
     size_t files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(c.events.empty() && c.file != "Q100.tot" ? 1u : 2u, files);
+  }
+}
+
+// Event names that differ only in the case of letters name one file where
+// the system compares names without case: refused there before any output,
+// two tables elsewhere.
+TEST(MultiEventRun, EventNamesDifferingInCaseAreOneFileWhereNamesHaveNoCase) {
+  TempDir dir;
+  dir.write("Q100.tot", raftsStorm(1, 3, 12) + raftsStorm(2, 3, 12));
+  dir.write("events.txt", "2hr\n2HR\n");
+  const auto run =
+      testing::runProgram(dir.path(), {"-b", "-rafts", "-mr", "events.txt", "Q100.tot"});
+  if (platform::kHostOs == platform::Os::Windows) {
+    EXPECT_EQ(1, run.status);
+    EXPECT_NE(std::string::npos,
+              run.console.find("\nERROR - Events 1 and 2 of Q100.tot have the names \"2hr\" and "
+                               "\"2HR\", one file name on this system, and would write the same "
+                               "output files.\n"))
+        << run.console;
+    EXPECT_TRUE(dir.read("Q100_2hr.tot.ts1").empty());
+  } else {
+    EXPECT_EQ(0, run.status) << run.console;
+    EXPECT_FALSE(dir.read("Q100_2hr.tot.ts1").empty());
+    EXPECT_FALSE(dir.read("Q100_2HR.tot.ts1").empty());
   }
 }
 
