@@ -4,11 +4,13 @@
 // and exit status included.
 #pragma once
 
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "axis/time_axis_builder.h"
 #include "driver/conversion.h"
+#include "driver/input_kinds.h"
 #include "driver/run.h"
 #include "driver/run_loop.h"
 #include "support/byte_source.h"
@@ -29,6 +31,7 @@ struct Harness {
   FakeConsole fake;
   Run run{fake.console};
   std::string text;  // the input under way
+  std::unique_ptr<MemoryBytes> source;
   LineReader lines;
   TimeAxis axis;  // the last one built
 
@@ -61,6 +64,13 @@ struct Harness {
     text = input;
     lines = LineReader(text);
     return readNext(event);
+  }
+  /// As read(), the text read `window` bytes at a time as a file is.
+  int readInWindows(const std::string& input, size_t window) {
+    text = input;
+    source = std::make_unique<MemoryBytes>(text);
+    lines = LineReader(*source, window);
+    return readNext(1);
   }
   /// Reads event `event` from where the last read stopped.
   int readNext(int event) {
@@ -95,10 +105,16 @@ struct Harness {
 struct HalvesAndWhole {
   Harness halves, whole;
   int halvesStatus = 0, wholeStatus = 0;
-  HalvesAndWhole(InputKind kind, const std::string& text) : halves(kind), whole(kind) {
+  // Read in halves a small window at a time, where the kind's files are.
+  Harness windows;
+  int windowsStatus = 0;
+  HalvesAndWhole(InputKind kind, const std::string& text)
+      : halves(kind), whole(kind), windows(kind) {
     {
       const WorkAsideSetting aside(true);
       halvesStatus = halves.read(text);
+      if (inputKind(kind).form == InputForm::LinesInWindows)
+        windowsStatus = windows.readInWindows(text, 4096);
     }
     const WorkAsideSetting noAside(false);
     wholeStatus = whole.read(text);

@@ -94,7 +94,7 @@ constexpr InputKindRow kInputKinds[] = {
      .switchName = "wbnm",
      .shownSwitch = "-wbnm",
      .help = "WBNM _Meta.out file (DEFAULT INPUT FORMAT).",
-     .form = InputForm::Lines,
+     .form = InputForm::LinesInWindows,
      .looks = kWbnmLooks,
      .read = readWbnmEvent,
      .axis = {.localFlows = true},
@@ -210,7 +210,7 @@ std::vector<LookSeen> looksSeen(std::string_view firstBytes) {
   const InputForm form = formOf(firstBytes);
   std::vector<LookSeen> seen;
   for (const InputKindRow& row : kInputKinds) {
-    if (row.form != form) continue;
+    if ((row.form == InputForm::Bytes) != (form == InputForm::Bytes)) continue;
     const auto look =
         std::ranges::find_if(row.looks, [&](const FileLook& l) { return l.test(firstBytes); });
     if (look != row.looks.end()) seen.push_back({&row, &*look});

@@ -13,6 +13,7 @@
 #include "driver/run.h"
 #include "readers/reader_context.h"
 #include "support/byte_source.h"
+#include "support/input_file.h"
 #include "support/line_reader.h"
 
 namespace quorvet {
@@ -24,9 +25,12 @@ struct EventInput {
   ByteSource* bytes = nullptr;
 };
 
-/// How an input is opened: read whole and cut into lines, or read by
-/// position (binary files, which may be far larger than what is kept).
-enum class InputForm { Lines, Bytes };
+/// How an input is opened: read whole and cut into lines (for readers that
+/// look back and forth), read a window at a time as its lines are read (for
+/// readers that read on: a large file then needs no memory of its size), or
+/// read by position (binary files, which may be far larger than what is
+/// kept).
+enum class InputForm { Lines, LinesInWindows, Bytes };
 
 /// A file that its first bytes show to come from a model, for the hint that
 /// names the switch a file without hydrographs needs.
@@ -76,6 +80,11 @@ struct InputKindRow {
 std::span<const InputKindRow> inputKinds();
 
 const InputKindRow& inputKind(InputKind kind);
+
+/// How the unit table reads a text input of `kind`.
+inline TextReading textReading(const InputKindRow& kind) {
+  return kind.form == InputForm::LinesInWindows ? TextReading::InWindows : TextReading::Whole;
+}
 
 /// The kind whose switch name the switch argument `rest` (without its
 /// prefix) begins with; nullptr when none.

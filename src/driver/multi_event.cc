@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "driver/input_kinds.h"
 #include "readers/rafts_reader.h"
 #include "readers/wbnm_reader.h"
 #include "support/conversion_error.h"
@@ -121,7 +122,7 @@ void setupEvents(Run& run, const std::string& path, const std::string& matchedNa
     throw ConversionError(
         "Multiple event reads are currently supported for RAFTS and WBNM ouputs only.");
   const std::string name(rtrim(matchedName));
-  int unit = run.units.openInput(path);
+  int unit = run.units.openInput(path, textReading(inputKind(kind)));
   nameEvents(run, run.units.input(unit).lines(), name, nullptr);
   run.units.close(unit);
   checkEventNames(run.eventNames, name);

@@ -134,6 +134,13 @@ void refuseIfChanged(const std::string& path, const platform::PathInfo& before) 
 
 namespace {
 
+// A text input read a window at a time may fail to be read part way.
+void refuseIfReadFailed(const std::string& path, const InputFile& input) {
+  if (const int error = input.readError())
+    throw ConversionError("ERROR - Could not read input file " + path + ": " +
+                          std::strerror(error));
+}
+
 [[noreturn]] void refuseEmpty(const std::string& path) {
   throw ConversionError("ERROR - Input file " + path + " is empty: there is nothing to convert.");
 }
@@ -239,8 +246,8 @@ bool convertFileAsAsked(Run& run, const std::string& folder, const std::string& 
     bytes = std::make_unique<FileBytes>(path);
     input.bytes = bytes.get();
   } else {
-    inUnit = run.units.openInput(path);
-    if (run.units.input(inUnit).bytes().empty()) refuseEmpty(path);
+    inUnit = run.units.openInput(path, textReading(kind));
+    if (run.units.input(inUnit).size() == 0) refuseEmpty(path);
     input.lines = &run.units.input(inUnit).lines();
   }
 
@@ -254,7 +261,9 @@ bool convertFileAsAsked(Run& run, const std::string& folder, const std::string& 
     convertEvent(run, input, e, run.units.output(mainUnit),
                  local ? &run.units.output(localUnit) : nullptr);
     // Before any output is put in its place: text inputs were read whole
-    // when opened, binary ones by position while converted.
+    // when opened or a window at a time, binary ones by position, while
+    // converted.
+    if (inUnit != 0) refuseIfReadFailed(path, run.units.input(inUnit));
     refuseIfChanged(path, info);
     hydrographs += run.store.seriesCount();
     leftOut += run.store.seriesLeftOut;

@@ -152,12 +152,16 @@ enum class BlockEnd {
   BadRow,   // at a row that is not nine numbers
 };
 
-// A hydrograph block's rows: their flows, and the first and last rows,
-// whose times are read again when the block is taken.
+// A hydrograph block's rows: their flows, the time of the first row, and
+// the last row, whose time is read when the block is taken (the line is
+// still held then, the first may not be). The columns are made as long as
+// `expected` at once: the blocks of a file are most often alike.
 struct BlockRows {
   FlowColumn& outflows;
   FlowColumn& localFlows;
-  std::string_view firstRow, lastRow;
+  size_t expected = 0;
+  float firstTime = 0;
+  std::string_view lastRow;
 };
 
 // Reads a hydrograph block from the line after its marker: the column
@@ -165,13 +169,15 @@ struct BlockRows {
 // Stops at anything else (see BlockEnd), with `line` and `in` at it.
 BlockEnd readBlock(LineReader& in, std::string_view& line, BlockRows& rows) {
   if (!in.next(line)) return BlockEnd::FileEnd;  // the column titles
+  rows.outflows.reserve(rows.expected);
+  rows.localFlows.reserve(rows.expected);
   PlainNumberLine plain;
   for (;;) {
     if (!in.next(line)) return BlockEnd::FileEnd;
     if (!line.empty() && line[0] == '#') return BlockEnd::Marker;
     float outflow = 0, local = 0;
     if (!readRow(line, plain, outflow, local)) return BlockEnd::BadRow;
-    if (rows.outflows.empty()) rows.firstRow = line;
+    if (rows.outflows.empty()) ListReader(line).readReal(rows.firstTime);
     rows.lastRow = line;
     rows.outflows.push_back(outflow);
     rows.localFlows.push_back(local);
@@ -195,14 +201,23 @@ bool skipBlock(LineReader& in, std::string_view& line) {
   return false;
 }
 
+// The times of a block's first and last rows; 0 for a block without rows.
+void setTimes(Series& s, const BlockRows& rows) {
+  s.firstTime = s.lastTime = 0;
+  if (rows.lastRow.data() == nullptr) return;
+  s.firstTime = rows.firstTime;
+  ListReader(rows.lastRow).readReal(s.lastTime);
+}
+
 // A hydrograph block read ahead by the second thread.
 struct BlockAhead {
   size_t markerAt = 0;  // where the block's marker line starts
   int markerLine = 0;   // its number, counted from the thread's first line
-  FlowColumn outflows, localFlows;
-  std::string_view firstRow, lastRow;
-  LineReader end;  // after the line that ended the block
-  std::string_view endLine;
+  Series series;        // the flows and times
+  std::string endLine;  // the line that ended the block
+  size_t endAt = 0;     // where it starts
+  size_t afterEnd = 0;  // where the line after it starts
+  int endLineNumber = 0;
 };
 
 // The hydrograph blocks of the later half of a large file, read on a
@@ -215,16 +230,15 @@ struct BlockAhead {
 class BlocksAhead {
  public:
   /// True when the blocks after `in` are worth a thread of their own.
-  static bool worthIt(const LineReader& in) {
-    return WorkAside::worthIt(in.text().size() - in.offset());
-  }
+  static bool worthIt(const LineReader& in) { return WorkAside::worthIt(in.size() - in.offset()); }
 
   // The rows go into columns of the store's memory, to be moved into its
   // series; blocks that the context does not select are passed over.
-  BlocksAhead(const LineReader& in, const ReaderContext& context) : reader_(in), context_(context) {
-    const size_t bytes = in.text().size() - in.offset();
-    start_ = firstMarker(in.offset() + bytes / 2);
-    if (start_ == in.text().size()) return;
+  BlocksAhead(const LineReader& in, const ReaderContext& context) : context_(context) {
+    const size_t bytes = in.size() - in.offset();
+    start_ = firstMarker(in, in.offset() + bytes / 2);
+    if (start_ == in.size()) return;
+    half_ = in.startingAt(start_, 0);
     // Without a thread to be had, the reader reads every block.
     aside_.start(bytes, [this] { readHalf(); });
   }
@@ -242,23 +256,22 @@ class BlocksAhead {
   }
 
  private:
-  // The start of the first line past `cut` that holds a block marker; the
-  // end of the text when there is none.
-  size_t firstMarker(size_t cut) const {
-    const std::string_view text = reader_.text();
+  // The start of the first line after the one that `cut` falls in that
+  // holds a block marker; the end of the text when there is none.
+  static size_t firstMarker(const LineReader& in, size_t cut) {
+    LineReader reader = in.startingAt(cut, 0);
     std::string_view line;
-    for (size_t at = cut;;) {
-      at = text.find("\n#", at);
-      if (at == std::string_view::npos) return text.size();
-      LineReader reader = reader_.startingAt(++at, 0);
-      if (reader.next(line) && isMarker(line, kHydrographs)) return at;
-    }
+    reader.next(line);  // the rest of a line, or a whole one
+    while (reader.next(line))
+      if (isMarker(line, kHydrographs)) return reader.lineOffset();
+    return in.size();
   }
 
   // The blocks from the marker at start_ on, in order.
   void readHalf() {
-    LineReader reader = reader_.startingAt(start_, 0);
+    LineReader& reader = half_;
     std::string_view line;
+    size_t expected = 0;
     if (!reader.next(line)) return;  // the marker
     while (!aside_.stopping()) {
       if (!context_.selects(blockName(line))) {
@@ -268,16 +281,18 @@ class BlocksAhead {
         continue;
       }
       BlockAhead block;
-      block.outflows = context_.store.newColumn();
-      block.localFlows = context_.store.newColumn();
+      block.series.values = context_.store.newColumn();
+      block.series.localValues = context_.store.newColumn();
       block.markerAt = reader.lineOffset();
       block.markerLine = reader.lineNumber();
-      BlockRows rows{block.outflows, block.localFlows, {}, {}};
+      BlockRows rows{block.series.values, block.series.localValues, expected, 0, {}};
       if (readBlock(reader, line, rows) != BlockEnd::Marker) return;
-      block.firstRow = rows.firstRow;
-      block.lastRow = rows.lastRow;
-      block.end = reader;
+      expected = block.series.values.size();
+      setTimes(block.series, rows);
       block.endLine = line;
+      block.endAt = reader.lineOffset();
+      block.afterEnd = reader.offset();
+      block.endLineNumber = reader.lineNumber();
       blocks_.push_back(std::move(block));
       // The line that ended the block, or a later one, starts the next.
       while (!isMarker(line, kHydrographs))
@@ -285,8 +300,8 @@ class BlocksAhead {
     }
   }
 
-  const LineReader reader_;  // for the text and how it ends its lines
   const ReaderContext& context_;
+  LineReader half_;          // the thread's own
   size_t start_ = SIZE_MAX;  // where the later half starts
   std::vector<BlockAhead> blocks_;
   size_t next_ = 0;
@@ -417,21 +432,23 @@ class WbnmReader {
     }
     context_.console.line("...Reading WBNM Hydrograph: " + s.name);
     if (BlockAhead* block = ahead_ ? ahead_->at(in_.lineOffset()) : nullptr) {
-      s.valueCount = static_cast<int>(block->outflows.size());
-      s.values = std::move(block->outflows);
-      s.localValues = std::move(block->localFlows);
-      setTimes(s, block->firstRow, block->lastRow);
+      s.valueCount = static_cast<int>(block->series.values.size());
+      s.values = std::move(block->series.values);
+      s.localValues = std::move(block->series.localValues);
+      s.firstTime = block->series.firstTime;
+      s.lastTime = block->series.lastTime;
+      // On after the line that ended the block, which is held.
       const int linesBefore = in_.lineNumber() - block->markerLine;
-      in_ = block->end;
-      in_.countLinesBefore(linesBefore);
+      in_.moveTo(block->afterEnd, block->endLineNumber + linesBefore, block->endAt);
       line = block->endLine;
       return true;
     }
     insideHydrograph_ = true;
-    BlockRows rows{s.values, s.localValues, {}, {}};
+    BlockRows rows{s.values, s.localValues, expectedRows_, 0, {}};
     const BlockEnd end = readBlock(in_, line, rows);
     s.valueCount = static_cast<int>(s.values.size());
-    setTimes(s, rows.firstRow, rows.lastRow);
+    expectedRows_ = s.values.size();
+    setTimes(s, rows);
     switch (end) {
       case BlockEnd::Marker:
         insideHydrograph_ = false;
@@ -442,15 +459,6 @@ class WbnmReader {
         break;
     }
     failAtLine(in_.lineNumber());
-  }
-
-  // The times of a block's first and last rows, read again from those
-  // rows (already checked); 0 for a block without rows.
-  static void setTimes(Series& s, std::string_view firstRow, std::string_view lastRow) {
-    s.firstTime = s.lastTime = 0;
-    if (lastRow.data() == nullptr) return;
-    ListReader(firstRow).readReal(s.firstTime);
-    ListReader(lastRow).readReal(s.lastTime);
   }
 
   bool readPeakSummary(std::string_view& line) {
@@ -481,6 +489,7 @@ class WbnmReader {
   const WbnmEvent& event_;
   const std::string nextStorm_;
   BlocksAhead* ahead_ = nullptr;
+  size_t expectedRows_ = 0;  // those of the last block read
   bool insideHydrograph_ = false;
   std::string lastBlock_;  // the name of the last block met, read or left out
   int blocksMet_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace quorvet {
 
@@ -12,9 +13,12 @@ size_t MemoryBytes::readAt(uint64_t offset, void* to, size_t count) {
   return n;
 }
 
-FileBytes::FileBytes(const std::string& path) : file_(platform::openForReading(path)) {
-  // Binary, and only regular files, so a pipe cannot stall the open and a
-  // Ctrl-Z byte is data like any other.
+FileBytes::FileBytes(const std::string& path)
+    // Binary, and only regular files, so a pipe cannot stall the open and a
+    // Ctrl-Z byte is data like any other.
+    : FileBytes(platform::openForReading(path)) {}
+
+FileBytes::FileBytes(platform::File file) : file_(std::move(file)) {
   if (file_.isOpen()) size_ = file_.size();
 }
 

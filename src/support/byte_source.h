@@ -42,6 +42,8 @@ class MemoryBytes final : public ByteSource {
 class FileBytes final : public ByteSource {
  public:
   explicit FileBytes(const std::string& path);
+  /// A file opened already.
+  explicit FileBytes(platform::File file);
   ~FileBytes() override;
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
@@ -50,6 +52,8 @@ class FileBytes final : public ByteSource {
   uint64_t size() const override { return size_; }
   size_t readAt(uint64_t offset, void* to, size_t count) override;
   bool failed() const override { return failed_; }
+  /// The errno of the read that failed.
+  int error() const { return file_.error(); }
 
  private:
   platform::File file_;

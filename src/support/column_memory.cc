@@ -20,21 +20,30 @@ constexpr bool kCarve = false;
 constexpr bool kCarve = true;
 #endif
 
-// Small columns (short hydrographs, many small files) come from the heap as
-// before; big ones get a mapping of their own.
+// Small columns (short hydrographs, many small files) come from the heap,
+// until a file has taken kSmallFromHeap of them: a wide file's thousands
+// of short columns are then carved too, not grown through the heap a page
+// and a page fault at a time. Big ones get a mapping of their own.
 constexpr size_t kSmallest = 4096;
+constexpr size_t kSmallFromHeap = size_t{1} << 20;
 constexpr size_t kBlockBytes = size_t{32} << 20;
 constexpr size_t kLargest = kBlockBytes / 4;
 constexpr size_t kGrain = 64;
 
 size_t rounded(size_t bytes) { return (bytes + kGrain - 1) & ~(kGrain - 1); }
 
-bool fromHeap(size_t bytes) { return !kCarve || bytes < kSmallest; }
-
 }  // namespace
 
+bool ColumnMemory::carved(const void* column) const {
+  const auto* at = static_cast<const char*>(column);
+  for (const platform::LargeBuffer& block : blocks_)
+    if (at >= block.data() && at < block.data() + block.size()) return true;
+  return false;
+}
+
 void* ColumnMemory::allocate(size_t bytes) {
-  if (fromHeap(bytes)) return ::operator new(bytes);
+  if (!kCarve || (bytes < kSmallest && smallBytes_.fetch_add(bytes) < kSmallFromHeap))
+    return ::operator new(bytes);
   std::lock_guard<std::mutex> lock(mutex_);
   if (bytes > kLargest) {
     platform::LargeBuffer own(bytes);
@@ -64,8 +73,12 @@ void* ColumnMemory::allocate(size_t bytes) {
 
 void ColumnMemory::free(void* column, size_t bytes) noexcept {
   if (!column) return;
-  if (fromHeap(bytes)) return ::operator delete(column);
-  std::lock_guard<std::mutex> lock(mutex_);
+  if (!kCarve) return ::operator delete(column);
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (bytes < kSmallest && !carved(column)) {
+    lock.unlock();
+    return ::operator delete(column);
+  }
   --out_;
   if (bytes > kLargest) {
     own_.erase(column);
@@ -83,6 +96,7 @@ void ColumnMemory::reuseAll() noexcept {
   if (out_ != 0) return;
   spare_.clear();
   block_ = used_ = 0;
+  smallBytes_ = 0;
 }
 
 void ColumnMemory::releaseUnused() noexcept {

@@ -11,6 +11,7 @@
 // at once.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <type_traits>
@@ -50,6 +51,9 @@ class ColumnMemory {
   size_t out_ = 0;    // carved or own columns not yet back
   std::unordered_map<size_t, std::vector<void*>> spare_;
   std::unordered_map<void*, platform::LargeBuffer> own_;
+  std::atomic<size_t> smallBytes_ = 0;  // small columns asked for since reuseAll
+  /// True for a column carved out of the blocks; under the mutex.
+  bool carved(const void* column) const;
 };
 
 /// Takes columns from a ColumnMemory, or from the heap when made without

@@ -1,28 +1,45 @@
-// An input file, read whole into memory when it is opened and served as
-// lines, and the blocks that inputs are read into.
+// An input file served as lines: read whole into memory when it is opened,
+// or a window at a time as its lines are read; and the blocks that inputs
+// are read whole into.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "support/byte_source.h"
 #include "support/line_reader.h"
 #include "support/platform.h"
 
 namespace quorvet {
 
+/// How a text input is read: whole when it is opened (for readers that look
+/// back and forth in it), or a window at a time as its lines are read (for
+/// readers that read on).
+enum class TextReading { Whole, InWindows };
+
 class InputFile {
  public:
+  /// A file read whole into `bytes`.
   InputFile(std::string name, platform::LargeBuffer bytes)
       : name_(std::move(name)),
         bytes_(std::move(bytes)),
         lines_(std::string_view(bytes_.data(), bytes_.size())) {}
+  /// A file read a window at a time from `source`.
+  InputFile(std::string name, std::unique_ptr<FileBytes> source)
+      : name_(std::move(name)), source_(std::move(source)), lines_(*source_) {}
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
   const std::string& name() const { return name_; }
+  /// The bytes of a file read whole.
   std::string_view bytes() const { return {bytes_.data(), bytes_.size()}; }
+  size_t size() const { return lines_.size(); }
   LineReader& lines() { return lines_; }
+  /// The errno of a read that failed while the lines were read; 0 when none
+  /// did.
+  int readError() const { return source_ && source_->failed() ? source_->error() : 0; }
   /// The block the file was read into, for the next input; the file is
   /// read no more.
   platform::LargeBuffer takeBlock() { return std::move(bytes_); }
@@ -30,6 +47,7 @@ class InputFile {
  private:
   std::string name_;
   platform::LargeBuffer bytes_;
+  std::unique_ptr<FileBytes> source_;
   LineReader lines_;
 };
 

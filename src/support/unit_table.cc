@@ -28,10 +28,14 @@ UnitTable::UnitTable(Console& console, int base)
 
 UnitTable::~UnitTable() { closeAll(); }
 
-int UnitTable::openInput(std::string_view name) { return openUnit(name, Kind::Input); }
-int UnitTable::openOutput(std::string_view name) { return openUnit(name, Kind::Output); }
+int UnitTable::openInput(std::string_view name, TextReading reading) {
+  return openUnit(name, Kind::Input, reading);
+}
+int UnitTable::openOutput(std::string_view name) {
+  return openUnit(name, Kind::Output, TextReading::Whole);
+}
 
-int UnitTable::openUnit(std::string_view name, Kind kind) {
+int UnitTable::openUnit(std::string_view name, Kind kind, TextReading reading) {
   // Blanks before a name are part of it (" a.q" is not "a.q"); those after
   // it are dropped, as Windows drops them.
   std::string working(rtrim(cut(rtrim(name), 1000)));
@@ -56,7 +60,7 @@ int UnitTable::openUnit(std::string_view name, Kind kind) {
     throw ConversionError("No free file numbers.", ConversionError::Start::OnCurrentLine,
                           ConversionError::Close::WithoutPrompt);
   }
-  openFile(std::move(working), kind, *slot);
+  openFile(std::move(working), kind, reading, *slot);
   slot->open = true;
   return slot->unit;
 }
@@ -121,7 +125,7 @@ std::string UnitTable::namePrompt(const std::string& name) {
   return typed;
 }
 
-void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
+void UnitTable::openFile(std::string name, Kind kind, TextReading reading, Slot& slot) {
   for (;;) {
     name = cleanPath(name);
     console_.newline();
@@ -143,16 +147,21 @@ void UnitTable::openFile(std::string name, Kind kind, Slot& slot) {
       }
       platform::File file = platform::openForReading(name);
       int error = file.error();
-      platform::LargeBuffer bytes;
-      const bool ok = file.isOpen() && readWhole(file, spareInputBlocks_, bytes, error);
       const platform::FileIdentity identity =
           file.isOpen() ? file.identity() : platform::FileIdentity{};
-      file.close();
-      if (!ok) {
-        console_.newline();
-        fail("ERROR - Could not read input file " + name + ": " + std::strerror(error));
+      // A file that tells no size (one of /proc) is read whole, to its end.
+      if (file.isOpen() && reading == TextReading::InWindows && file.size() > 0) {
+        slot.in = std::make_unique<InputFile>(name, std::make_unique<FileBytes>(std::move(file)));
+      } else {
+        platform::LargeBuffer bytes;
+        const bool ok = file.isOpen() && readWhole(file, spareInputBlocks_, bytes, error);
+        file.close();
+        if (!ok) {
+          console_.newline();
+          fail("ERROR - Could not read input file " + name + ": " + std::strerror(error));
+        }
+        slot.in = std::make_unique<InputFile>(name, std::move(bytes));
       }
-      slot.in = std::make_unique<InputFile>(name, std::move(bytes));
       slot.out.reset();
       slot.identity = identity;
       slot.target = {};

@@ -24,7 +24,7 @@ class UnitTable {
   ~UnitTable();
 
   /// Opens an existing file for reading (kind "I "); returns its unit.
-  int openInput(std::string_view name);
+  int openInput(std::string_view name, TextReading reading = TextReading::Whole);
   /// Creates or replaces a file for writing (kind "O "); returns its unit.
   int openOutput(std::string_view name);
   /// Closes the file on `unit` and sets `unit` to 0; unknown units are ignored.
@@ -67,9 +67,9 @@ class UnitTable {
   };
   enum class Kind { Input, Output };
 
-  int openUnit(std::string_view name, Kind kind);
+  int openUnit(std::string_view name, Kind kind, TextReading reading);
   /// Attempt loop with the console dialogue; fills `slot`.
-  void openFile(std::string name, Kind kind, Slot& slot);
+  void openFile(std::string name, Kind kind, TextReading reading, Slot& slot);
   /// Asks for another name; returns the new name or the old one.
   std::string namePrompt(const std::string& name);
   Slot* holder(const std::string& name);

@@ -64,22 +64,26 @@ TEST(WbnmReader, LargeStormsReadInHalvesAsInOne) {
       }
       text += block + (b < 100 ? "#####END\n" : c.tail);
     }
-    testing::HalvesAndWhole both(InputKind::Wbnm, text);
-    const int halvesStatus = both.halvesStatus, wholeStatus = both.wholeStatus;
-    const testing::Harness &halves = both.halves, &whole = both.whole;
-    EXPECT_EQ(wholeStatus, halvesStatus) << c.what;
-    EXPECT_EQ(whole.console(), halves.console()) << c.what;
-    EXPECT_EQ(whole.lines.lineNumber(), halves.lines.lineNumber()) << c.what;
-    EXPECT_EQ(whole.lines.offset(), halves.lines.offset()) << c.what;
-    ASSERT_EQ(whole.run.store.seriesCount(), halves.run.store.seriesCount()) << c.what;
-    if (wholeStatus != -1) continue;
-    for (int n = 1; n <= whole.run.store.seriesCount(); ++n) {
-      const Series &a = whole.series(n), &b = halves.series(n);
-      ASSERT_EQ(a.name, b.name) << c.what;
-      ASSERT_EQ(a.values, b.values) << c.what << ", " << a.name;
-      ASSERT_EQ(a.localValues, b.localValues) << c.what << ", " << a.name;
-      ASSERT_EQ(a.firstTime, b.firstTime) << c.what << ", " << a.name;
-      ASSERT_EQ(a.lastTime, b.lastTime) << c.what << ", " << a.name;
+    // Read in halves, held whole or a window at a time (as files are).
+    const testing::HalvesAndWhole both(InputKind::Wbnm, text);
+    const int wholeStatus = both.wholeStatus;
+    const testing::Harness& whole = both.whole;
+    for (const auto& [halves, halvesStatus] :
+         {std::pair{&both.halves, both.halvesStatus}, {&both.windows, both.windowsStatus}}) {
+      EXPECT_EQ(wholeStatus, halvesStatus) << c.what;
+      EXPECT_EQ(whole.console(), halves->console()) << c.what;
+      EXPECT_EQ(whole.lines.lineNumber(), halves->lines.lineNumber()) << c.what;
+      EXPECT_EQ(whole.lines.offset(), halves->lines.offset()) << c.what;
+      ASSERT_EQ(whole.run.store.seriesCount(), halves->run.store.seriesCount()) << c.what;
+      if (wholeStatus != -1) continue;
+      for (int n = 1; n <= whole.run.store.seriesCount(); ++n) {
+        const Series &a = whole.series(n), &b = halves->series(n);
+        ASSERT_EQ(a.name, b.name) << c.what;
+        ASSERT_EQ(a.values, b.values) << c.what << ", " << a.name;
+        ASSERT_EQ(a.localValues, b.localValues) << c.what << ", " << a.name;
+        ASSERT_EQ(a.firstTime, b.firstTime) << c.what << ", " << a.name;
+        ASSERT_EQ(a.lastTime, b.lastTime) << c.what << ", " << a.name;
+      }
     }
   }
 }

@@ -94,6 +94,84 @@ TEST(LineReader, CrsFarApartAndAfterSteppingBack) {
   }
 }
 
+// Read a window at a time from a source, whatever the window's size, the
+// lines are those of the text held in memory, and so are the offsets,
+// the line numbers and the steps back.
+TEST(LineReader, AWindowAtATimeReadsTheSameLines) {
+  std::mt19937 random(11);
+  std::vector<std::string> texts = {"",
+                                    "\xEF\xBB\xBF",
+                                    "\xEF\xBB\xBF"
+                                    "a\r\nb",
+                                    "a\r",
+                                    "\r\n",
+                                    "x\r\ry\n\nz",
+                                    std::string(5000, 'q') + "\r\nend"};
+  for (int round = 0; round < 30; ++round) {
+    std::string text;
+    const size_t size = random() % 3000;
+    while (text.size() < size) {
+      const unsigned pick = random() % 100;
+      text += pick < 5    ? "\r"
+              : pick < 10 ? "\r\n"
+              : pick < 25 ? "\n"
+                          : std::string(random() % 40, 'x');
+    }
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    for (const size_t window :
+         {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, size_t{4096}}) {
+      MemoryBytes source(text);
+      LineReader held(text), windowed(source, window);
+      std::string_view a, b;
+      int steps = 0;
+      for (;;) {
+        const bool more = held.next(a);
+        ASSERT_EQ(more, windowed.next(b)) << window;
+        if (!more) break;
+        ASSERT_EQ(a, b) << window;
+        ASSERT_EQ(held.lineNumber(), windowed.lineNumber());
+        ASSERT_EQ(held.lineOffset(), windowed.lineOffset());
+        if (++steps % 5 == 0) {  // two back, and on again
+          held.back(), held.back(), windowed.back(), windowed.back();
+          ASSERT_EQ(held.offset(), windowed.offset());
+        }
+      }
+      // A reader started inside the text, and one moved there.
+      LineReader heldLater = held.startingAt(text.size() / 2, 0);
+      LineReader windowedLater = windowed.startingAt(text.size() / 2, 0);
+      windowed.moveTo(text.size() / 3, 0);
+      held.moveTo(text.size() / 3, 0);
+      while (heldLater.next(a)) {
+        ASSERT_TRUE(windowedLater.next(b));
+        ASSERT_EQ(a, b);
+        ASSERT_TRUE(windowed.next(b) && held.next(a));
+        ASSERT_EQ(a, b);
+      }
+      EXPECT_FALSE(windowedLater.next(b));
+    }
+  }
+}
+
+// A source that gives out early (a read failing, a file cut short) ends the
+// text where it did.
+TEST(LineReader, ASourceThatEndsEarlyEndsTheText) {
+  struct CutShort final : ByteSource {
+    std::string_view bytes = "one\ntwo\nthree\n";
+    uint64_t size() const override { return 100; }
+    size_t readAt(uint64_t offset, void* to, size_t count) override {
+      return MemoryBytes(bytes).readAt(offset, to, count);
+    }
+  } source;
+  LineReader lines(source, 4);
+  std::vector<std::string> read;
+  std::string_view line;
+  while (lines.next(line)) read.emplace_back(line);
+  EXPECT_EQ((std::vector<std::string>{"one", "two", "three"}), read);
+  EXPECT_EQ(source.bytes.size(), lines.size());
+}
+
 TEST(LineReader, StepsBackTwoLines) {
   LineReader r("1\n2\n3\n");
   std::string_view line;
