@@ -131,6 +131,35 @@ TEST(RunLoop, VanishedInputAsksForANameAndNeverHangs) {
 #endif
 }
 
+// A blank at the end of a file argument or a pattern is part of the name, as
+// one at its start is: "a.q " is another file than "a.q".
+TEST(RunLoop, BlanksAfterAFileNameArePartOfIt) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows drops the blanks at the end of a file name";
+#else
+  const auto urbs = [](const char* peak) {
+    return std::string(
+               " URBS  Version 6.60   Mill Creek\n"
+               "DATA PARAMETERS : Locations = 1   Values = 2   Time increment = 0.25 hours\n"
+               " ----------------------------\n"
+               "                   Mill_US\n"
+               "   Time (hrs)      Calc\n"
+               "     0.00     0.000\n"
+               "     0.25    ") +
+           peak + "\n";
+  };
+  for (const char* argument : {"a.q ", "a*.q "}) {
+    TempDir dir;
+    dir.write("a.q ", urbs("3.000"));
+    dir.write("a.q", urbs("9.000"));
+    const auto run = runProgram(dir.path(), {"-b", "-urbs", argument}, "", 20);
+    EXPECT_EQ(0, run.status) << argument << "\n" << run.console;
+    EXPECT_NE(std::string::npos, dir.read("a.q .ts1").find("3.000")) << argument;
+    EXPECT_EQ("", dir.read("a.q.ts1")) << argument;
+  }
+#endif
+}
+
 // An input whose size or time of last writing is not what it was when its
 // conversion began changed while it was read: nothing of it is written.
 TEST(RunLoop, AnInputChangedWhileReadIsRefusedByName) {
