@@ -96,6 +96,38 @@ void useOwnRowTimesWhenUneven(const SeriesStore& store, TimeAxis& axis, Console&
                " are uneven; each row is written with its own time.");
 }
 
+// Series that share a step fill every row of their axis between them, or
+// nearly. Times that would leave almost every row empty are a fault of the
+// file (a time with stray digits), and such a table would take minutes to
+// write for a few bytes of input.
+constexpr long long kMostRowsPerValue = 10;
+
+void refuseMostlyEmptyAxis(const SeriesStore& store, const TimeAxis& axis,
+                           const std::string& fileName) {
+  long long values = 0;
+  for (int n = 1; n <= store.seriesCount(); ++n) values += std::max(store.at(n).valueCount, 0);
+  if (axis.rowCount <= kMostRowsPerValue * values) return;
+  // The first series sets the step and fills its own rows: name the one
+  // whose times lie farthest outside it.
+  const Series& first = store.at(1);
+  const Series* farthest = &first;
+  float distance = 0;
+  for (int n = 2; n <= store.seriesCount(); ++n) {
+    const Series& s = store.at(n);
+    const float outside = std::max(s.lastTime - first.lastTime, first.firstTime - s.firstTime);
+    if (s.valueCount > 0 && outside > distance) {
+      distance = outside;
+      farthest = &s;
+    }
+  }
+  throw ConversionError("ERROR - The times of \"" + farthest->name + "\" in " + fileName + " (" +
+                        realText(farthest->firstTime) + " to " + realText(farthest->lastTime) +
+                        " minutes) lie far outside those of the other hydrographs: the table "
+                        "would need " +
+                        intText(axis.rowCount) + " rows in steps of " + realText(axis.step) +
+                        " minutes for " + intText(values) + " values.");
+}
+
 // The axis from the times of the series: from the earliest first time to
 // the latest last time, in the step of the first series.
 void deriveFromSeries(const SeriesStore& store, TimeAxis& axis, const std::string& fileName) {
@@ -146,6 +178,7 @@ void deriveFromSeries(const SeriesStore& store, TimeAxis& axis, const std::strin
     if (axis.rowCount >= kMostRows) throw tooManyRows();
     ++axis.rowCount;
   }
+  refuseMostlyEmptyAxis(store, axis, fileName);
 }
 
 }  // namespace

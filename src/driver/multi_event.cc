@@ -121,7 +121,7 @@ void setupEvents(Run& run, const std::string& path, const std::string& matchedNa
   if (kind != InputKind::Wbnm && kind != InputKind::Rafts)
     throw ConversionError(
         "Multiple event reads are currently supported for RAFTS and WBNM ouputs only.");
-  const std::string name(rtrim(matchedName));
+  const std::string& name = matchedName;
   int unit = run.units.openInput(path, textReading(inputKind(kind)));
   nameEvents(run, run.units.input(unit).lines(), name, nullptr);
   run.units.close(unit);

@@ -19,14 +19,17 @@
 
 namespace quorvet {
 
+void (*beforeWorkerConvertsForTests)(const std::string& matched) = nullptr;
+
 namespace {
 
 // What a file converted ahead of its turn leaves for its turn.
 struct FileAhead {
   bool succeeded = false;
-  bool wrote = false;  // found something and wrote its tables
-  std::string shown;   // console text shown
-  std::string held;    // and held back (-quiet)
+  bool outOfMemory = false;  // memory ran out while it was converted
+  bool wrote = false;        // found something and wrote its tables
+  std::string shown;         // console text shown
+  std::string held;          // and held back (-quiet)
   int warnings = 0;
   int questions = 0;
   int csvLimitBefore = 0;
@@ -74,6 +77,7 @@ class WorkerRun {
     run_.csvColumnLimit = setting_.csvColumnLimit;
     result.csvLimitBefore = setting_.csvColumnLimit;
     try {
+      if (beforeWorkerConvertsForTests) beforeWorkerConvertsForTests(matched);
       result.wrote = convertFile(run_, setting_.folder, matched);
       result.csvLimitAfter = run_.csvColumnLimit;
       result.mainOutputs = run_.mainOutputs;
@@ -85,18 +89,27 @@ class WorkerRun {
       result.warnings = console_.warnings() - warnings;
       result.questions = console_.questions() - questions;
       result.succeeded = true;
+    } catch (const std::bad_alloc&) {
+      // Most often because the other workers hold memory too: the file is
+      // converted again at its turn, with no worker beside it.
+      result.outOfMemory = true;
+      dropOutputs(result);
     } catch (...) {
-      // Whatever went wrong (a failure, memory) happens again at the file's
-      // turn, where it is reported as a run of one file after another would.
-      result.succeeded = false;
-      result.outputs.clear();
-      run_.units.closeAll();
-      run_.units.takeHeldOutputs();  // their hidden files go
+      // Whatever else went wrong happens again at the file's turn, where it
+      // is reported as a run of one file after another would.
+      dropOutputs(result);
     }
     run_.locations.keepEntries(nullptr);
   }
 
  private:
+  void dropOutputs(FileAhead& result) {
+    result.succeeded = false;
+    result.outputs.clear();
+    run_.units.closeAll();
+    run_.units.takeHeldOutputs();  // their hidden files go
+  }
+
   const GroupSetting& setting_;
   std::ostringstream shown_;
   std::istringstream nothingTyped_;
@@ -119,25 +132,29 @@ class GroupWorkers {
       // Fewer threads than asked for still do the work; none at all leaves
       // it to the turns.
     }
+    stopped_ = threads_.empty();
   }
-  ~GroupWorkers() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
+  ~GroupWorkers() { stop(); }
   GroupWorkers(const GroupWorkers&) = delete;
   GroupWorkers& operator=(const GroupWorkers&) = delete;
 
   /// Waits for file `i` (the file whose turn it is) and hands it over; null
-  /// when no worker runs.
+  /// when no worker converts it.
   std::unique_ptr<FileAhead> take(size_t i) {
-    if (threads_.empty()) return nullptr;
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return ready_[i]; });
-    return std::move(results_[i]);
+    changed_.wait(lock, [&] { return ready_[i] || (i >= next_ && (memoryRanOut_ || stopped_)); });
+    return ready_[i] ? std::move(results_[i]) : nullptr;
+  }
+  /// True once, when memory has run out on a worker: the workers are then
+  /// stopped, their memory given back, and the files they have not begun are
+  /// left to the turns.
+  bool stopWhenMemoryRanOut() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!memoryRanOut_ || stopped_) return false;
+    }
+    stop();
+    return true;
   }
   /// File `i` is committed: the workers may run one file further.
   void committed(size_t i) {
@@ -154,25 +171,47 @@ class GroupWorkers {
     try {
       worker = std::make_unique<WorkerRun>(setting_);
     } catch (const std::bad_alloc&) {
-      // Its files are converted at their turns.
+      ranOutOfMemory();
+      return;
     }
     for (;;) {
       size_t i = 0;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(
-            lock, [&] { return stopping_ || next_ >= names_.size() || next_ < turn_ + window_; });
-        if (stopping_ || next_ >= names_.size()) return;
+        changed_.wait(lock, [&] { return endOfWork() || next_ < turn_ + window_; });
+        if (endOfWork()) return;
         i = next_++;
       }
       FileAhead& result = *results_[i];
-      if (worker) worker->convert(names_[i], result);  // result.succeeded stays false without one
+      worker->convert(names_[i], result);
       {
         std::lock_guard<std::mutex> lock(mutex_);
         ready_[i] = true;
+        memoryRanOut_ = memoryRanOut_ || result.outOfMemory;
       }
       changed_.notify_all();
     }
+  }
+  // With the lock held.
+  bool endOfWork() const { return stopping_ || memoryRanOut_ || next_ >= names_.size(); }
+  void ranOutOfMemory() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      memoryRanOut_ = true;
+    }
+    changed_.notify_all();
+  }
+  // The workers end once their files under way are done, and are joined.
+  void stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopped_) return;
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
   }
 
   const GroupSetting setting_;
@@ -185,6 +224,8 @@ class GroupWorkers {
   size_t turn_ = 0;  // the file whose turn it is
   size_t window_ = 1;
   bool stopping_ = false;
+  bool stopped_ = false;       // every worker has ended
+  bool memoryRanOut_ = false;  // on some worker: no file is begun after it
   std::vector<std::thread> threads_;
 };
 
@@ -272,6 +313,13 @@ bool convertGroupAhead(Run& run, const std::string& folder, std::span<const std:
       wrote = file->wrote || wrote;
     } else {
       file.reset();  // its hidden outputs go
+      // What one worker converts, several do: the files that ran out of
+      // memory, or were not begun, are converted one after another.
+      if (workers.stopWhenMemoryRanOut()) {
+        run.console.newline();
+        run.console.warn("WARNING - Memory ran out with " + std::to_string(threads) +
+                         " workers: the rest of the group is converted with one.");
+      }
       wrote = convertFile(run, folder, names[i]) || wrote;
     }
     workers.committed(i);

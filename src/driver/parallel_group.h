@@ -28,6 +28,14 @@ bool canConvertAhead(const Run& run, size_t remaining);
 /// error, an input an earlier file wrote, a table of another input) is
 /// converted again at its turn. Throws what convertFile throws, for the
 /// first file that fails. False when no file found anything.
+/// When memory runs out on a worker, no worker begins another file, and the
+/// files that ran out or were not begun are converted at their turns, with
+/// one WARNING.
 bool convertGroupAhead(Run& run, const std::string& folder, std::span<const std::string> names);
+
+/// Tests only: when set, called on a worker as it begins the file `matched`,
+/// so that a test can make that file run out of memory (throw
+/// std::bad_alloc) without a limit on the process.
+extern void (*beforeWorkerConvertsForTests)(const std::string& matched);
 
 }  // namespace quorvet

@@ -101,14 +101,13 @@ std::string firstBytes(const std::string& path) {
 void warnNoHydrographs(Run& run, const std::string& path, const std::string& matched) {
   const std::string hint = wrongSwitchHint(run.options.input, firstBytes(path));
   run.console.newline();
-  run.console.warn("WARNING - No hydrographs were found in " + std::string(rtrim(matched)) + ".\n" +
-                   hint);
+  run.console.warn("WARNING - No hydrographs were found in " + matched + ".\n" + hint);
 }
 
 // Series were found, but none of them is named in the -select file.
 void warnNoneSelected(Run& run, const std::string& matched) {
   run.console.newline();
-  run.console.warn("WARNING - No location of " + std::string(rtrim(matched)) + " is named in " +
+  run.console.warn("WARNING - No location of " + matched + " is named in " +
                    run.options.selectFile + ": nothing was written.");
 }
 
@@ -212,7 +211,7 @@ bool convertFileAsAsked(Run& run, const std::string& folder, const std::string& 
   run.console.text(opt.output == OutputForm::Csv   ? "Converting to .csv: "
                    : opt.output == OutputForm::Ts2 ? "Converting to .ts2: "
                                                    : "Converting to .ts1: ");
-  run.console.line(rtrim(matched));
+  run.console.line(matched);
 
   // An empty file is almost always a run that was cut short or the wrong
   // file: refuse it before any output is written rather than report success.
@@ -225,7 +224,7 @@ bool convertFileAsAsked(Run& run, const std::string& folder, const std::string& 
   if (opt.multiEvent) setupEvents(run, path, matched);
   const int events = opt.multiEvent ? static_cast<int>(run.eventNames.size()) : 1;
 
-  const OutputNames names = chooseOutputNames(run, std::string(rtrim(matched)));
+  const OutputNames names = chooseOutputNames(run, matched);
   if (run.ahead) {
     // The tables of the run are checked when the file's turn comes.
     run.mainOutputs = names.main;
@@ -284,7 +283,7 @@ bool convertFileAsAsked(Run& run, const std::string& folder, const std::string& 
   // The group's summaries leave out a file that wrote nothing.
   if (!wrote && (opt.ensemble || opt.report)) run.groupPeaks.files.pop_back();
   if (opt.multiEvent && wrote) {
-    const std::string name = eventSummaryName(std::string(rtrim(matched)));
+    const std::string name = eventSummaryName(matched);
     int unit = run.units.openOutput(unusedSummaryName(run, "Peak summary", name, name));
     writeEventSummary(run.locations, run.eventNames, opt.hours && opt.output == OutputForm::Csv,
                       run.units.output(unit));
@@ -304,8 +303,8 @@ void writeGroupSummary(Run& run, const std::string& pattern, const std::string& 
   const std::string first = groupSummaryName(pattern, firstFile);
   // Taken by an earlier group: this one is named with its input's
   // extension, as event summaries are named.
-  const std::string name = unusedSummaryName(
-      run, "Peak summary", first, summaryNameWithExtension(first, std::string(rtrim(firstFile))));
+  const std::string name =
+      unusedSummaryName(run, "Peak summary", first, summaryNameWithExtension(first, firstFile));
   int unit = run.units.openOutput(name);
   writeGroupSummary(run.locations, run.group, groupSummaryNamesFiles(pattern), run.fileNames,
                     run.units.output(unit));
@@ -368,7 +367,7 @@ std::string reportTitle(const Options& options) {
   std::string title = "quorvet:";
   for (const std::string& file : options.files) {
     title.push_back(' ');
-    title += rtrim(file);
+    title += file;
   }
   return title;
 }
@@ -422,7 +421,7 @@ void runGroups(Run& run) {
   if (opt.report) run.report = std::make_unique<HtmlReport>(reportTitle(opt));
   for (size_t g = 0; g < opt.files.size(); ++g) {
     run.group = static_cast<int>(g) + 1;
-    const std::string pattern(rtrim(opt.files[g]));
+    const std::string& pattern = opt.files[g];
     run.groupPeaks = GroupPeaks{};
     run.groupPeaks.label = pattern;
     if (isFolder(pattern)) {
@@ -470,7 +469,7 @@ void runGroups(Run& run) {
     // A group that matched nothing, or found nothing, has no peaks to report.
     if (wrote && !opt.multiEvent && inputKind(opt.input).peakSummary) {
       const std::string summaryPattern = withObjectsRead(opt, pattern);
-      const std::string summaryFirst = withObjectsRead(opt, std::string(rtrim(firstFile)));
+      const std::string summaryFirst = withObjectsRead(opt, firstFile);
       writeGroupSummary(run, summaryPattern, summaryFirst);
       if (opt.ensemble || opt.report) finishEnsemble(run, summaryPattern, summaryFirst);
     }
@@ -509,7 +508,7 @@ int runProgram(const std::vector<std::string>& args, Console& console) {
   } catch (const std::bad_alloc&) {
     // The outputs of the file under way are dropped; those of the files
     // before it are in place.
-    const std::string file(rtrim(run.inputName));
+    const std::string& file = run.inputName;
     return reportFailure(
         ConversionError(file.empty() ? "ERROR - Could not allocate enough memory (RAM)."
                                      : "ERROR - Memory ran out while converting " + file +

@@ -19,14 +19,12 @@ size_t lastSeparator(std::string_view p) {
 }  // namespace
 
 std::string fileExtension(std::string_view path) {
-  path = rtrim(path);
   const size_t d = lastDot(path), s = lastSeparator(path);
   if (d == 0 || s > d) return "";
   return toLower(path.substr(d - 1));
 }
 
 std::string baseName(std::string_view path) {
-  path = rtrim(path);
   size_t d = lastDot(path);
   const size_t s = lastSeparator(path);
   if (s == 0) {
@@ -39,7 +37,6 @@ std::string baseName(std::string_view path) {
 }
 
 std::string withoutExtension(std::string_view path) {
-  path = rtrim(path);
   const size_t d = lastDot(path), s = lastSeparator(path);
   if (d > 1 && s < d) return std::string(path.substr(0, d - 1));
   return std::string(path);
@@ -60,7 +57,7 @@ std::string patternSummaryName(std::string_view pattern, std::string_view label)
 }
 
 std::string cleanPath(std::string_view path) {
-  std::string p(rtrim(cut(path, 1000)));
+  std::string p(cut(path, 1000));
   for (;;) {
     const size_t b = p.find("\\\\"), f = p.find("//");
     const size_t ib = b == std::string::npos ? 0 : b + 1;
@@ -68,7 +65,7 @@ std::string cleanPath(std::string_view path) {
     const size_t i = ib > iff ? ib : iff;
     if (i <= 1) break;
     std::string head(rtrim(std::string_view(p).substr(0, i)));
-    std::string_view tail = rtrim(std::string_view(p).substr(i + 1));
+    std::string_view tail = std::string_view(p).substr(i + 1);
     p = head + std::string(tail);
   }
   return p;

@@ -25,8 +25,8 @@ std::string withoutWildcards(std::string_view text);
 /// "_peak_Q_" -> "Q100_0min_TP_peak_Q_.q.csv").
 std::string patternSummaryName(std::string_view pattern, std::string_view label);
 
-/// Drops blanks at the end (those before a name are part of it) and collapses doubled separators
-/// ("C:\\d//x" -> "C:\d/x"), except that a leading "\\" (a network share) is kept.
+/// Collapses doubled separators ("C:\\d//x" -> "C:\d/x"), except that a leading "\\" (a
+/// network share) is kept. Blanks are part of a name, at either end.
 std::string cleanPath(std::string_view path);
 
 }  // namespace quorvet

@@ -36,10 +36,10 @@ int UnitTable::openOutput(std::string_view name) {
 }
 
 int UnitTable::openUnit(std::string_view name, Kind kind, TextReading reading) {
-  // Blanks before a name are part of it (" a.q" is not "a.q"); those after
-  // it are dropped, as Windows drops them.
-  std::string working(rtrim(cut(rtrim(name), 1000)));
-  if (working.empty()) {
+  // Blanks are part of a name (" a.q" and "a.q " are not "a.q"); where the
+  // system drops those at the end (Windows), it does so itself.
+  std::string working(cut(name, 1000));
+  if (trim(working).empty()) {
     throw ConversionError(std::string("Empty filename specified.  Bailing out.  Please contact ") +
                               supportEmail() + ".",
                           ConversionError::Start::AfterBlankLine,

@@ -2,8 +2,10 @@
 // the set-up: links, a full disk, a thousand files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "driver/file_conversion.h"
 #include "process_runner.h"
@@ -12,7 +14,12 @@
 #include "test_support.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
 #endif
 
 namespace quorvet {
@@ -124,6 +131,35 @@ TEST(RunLoop, VanishedInputAsksForANameAndNeverHangs) {
 #endif
 }
 
+// A blank at the end of a file argument or a pattern is part of the name, as
+// one at its start is: "a.q " is another file than "a.q".
+TEST(RunLoop, BlanksAfterAFileNameArePartOfIt) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows drops the blanks at the end of a file name";
+#else
+  const auto urbs = [](const char* peak) {
+    return std::string(
+               " URBS  Version 6.60   Mill Creek\n"
+               "DATA PARAMETERS : Locations = 1   Values = 2   Time increment = 0.25 hours\n"
+               " ----------------------------\n"
+               "                   Mill_US\n"
+               "   Time (hrs)      Calc\n"
+               "     0.00     0.000\n"
+               "     0.25    ") +
+           peak + "\n";
+  };
+  for (const char* argument : {"a.q ", "a*.q "}) {
+    TempDir dir;
+    dir.write("a.q ", urbs("3.000"));
+    dir.write("a.q", urbs("9.000"));
+    const auto run = runProgram(dir.path(), {"-b", "-urbs", argument}, "", 20);
+    EXPECT_EQ(0, run.status) << argument << "\n" << run.console;
+    EXPECT_NE(std::string::npos, dir.read("a.q .ts1").find("3.000")) << argument;
+    EXPECT_EQ("", dir.read("a.q.ts1")) << argument;
+  }
+#endif
+}
+
 // An input whose size or time of last writing is not what it was when its
 // conversion began changed while it was read: nothing of it is written.
 TEST(RunLoop, AnInputChangedWhileReadIsRefusedByName) {
@@ -144,6 +180,56 @@ TEST(RunLoop, AnInputChangedWhileReadIsRefusedByName) {
   platform::PathInfo earlier = platform::pathInfo(path);
   earlier.modified -= 1;
   EXPECT_THROW(refuseIfChanged(path, earlier), ConversionError);
+}
+
+// The same, as a run meets it: the input grows while the run waits in the
+// dialogue over an output it cannot open (a folder of that name, removed
+// before Enter is pressed). None of its outputs is written.
+TEST(RunLoop, AnInputChangedWhileConvertedWritesNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "drives the dialogue through a pipe, on POSIX";
+#else
+  TempDir dir;
+  dir.write("Q_Meta.out", kTinyWbnm);
+  const std::string blocked = dir.path() + "/Q_Meta_loc.ts1";
+  ASSERT_EQ(0, mkdir(blocked.c_str(), 0755));
+  int toProgram[2];
+  ASSERT_EQ(0, pipe(toProgram));
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int log = open((dir.path() + "/log.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(toProgram[0], 0);
+    close(toProgram[1]);
+    dup2(log, 1);
+    if (chdir(dir.path().c_str()) != 0) _exit(127);
+    execl(QUORVET_BINARY, "quorvet", "-b", "Q_Meta.out", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toProgram[0]);
+  // The console is written out before each question: the run waits in the
+  // dialogue once its prompt is in the log.
+  for (int i = 0;
+       i < 2000 && dir.read("log.txt").find("Press Enter to Continue") == std::string::npos; ++i)
+    usleep(5000);
+  std::ofstream(dir.path() + "/Q_Meta.out", std::ios::app) << "written later\n";
+  ASSERT_EQ(0, rmdir(blocked.c_str()));
+  EXPECT_EQ(1, write(toProgram[1], "\n", 1));
+  close(toProgram[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  const std::string log = dir.read("log.txt");
+  EXPECT_NE(std::string::npos,
+            log.find("\nERROR - Q_Meta.out changed while it was being read: nothing was written "
+                     "for it.\n"))
+      << log;
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ((std::vector<std::string>{"Q_Meta.out", "log.txt"}), left);
+#endif
 }
 
 TEST(RunLoop, ASecondRunInTheSameFolderReplacesItsOutputs) {

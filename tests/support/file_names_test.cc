@@ -34,8 +34,8 @@ TEST(FileNames, Filenamepath) {
 }
 
 TEST(FileNames, Cleanpath) {
-  EXPECT_EQ("C:\\data/x.csv", cleanPath("C:\\\\data//x.csv  "));
-  EXPECT_EQ(" a.q", cleanPath(" a.q"));  // a blank before a name is part of it
+  EXPECT_EQ("C:\\data/x.csv", cleanPath("C:\\\\data//x.csv"));
+  EXPECT_EQ(" a.q ", cleanPath(" a.q "));  // blanks are part of a name
   EXPECT_EQ("\\\\server\\share", cleanPath("\\\\server\\share"));
   EXPECT_EQ("\\\\server\\share\\\\dir", cleanPath("\\\\server\\share\\\\dir"));
   EXPECT_EQ("\\\\server/x", cleanPath("\\\\server//x"));

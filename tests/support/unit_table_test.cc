@@ -33,7 +33,7 @@ TEST_F(UnitTableTest, OpensReadsAndReusesUnits) {
   dir_.write("a.out", "line 1\r\nline 2");
   FakeConsole fake;
   UnitTable units(fake.console);
-  int in = units.openInput("a.out ");  // blanks after a name are dropped, as Windows drops them
+  int in = units.openInput("a.out");
   EXPECT_EQ(1001, in);
   std::string_view line;
   ASSERT_TRUE(units.input(in).lines().next(line));
