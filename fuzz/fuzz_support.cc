@@ -45,7 +45,11 @@ void convertEvent(Run& run, const EventInput& input, int event) {
 void convertTwoFiles(Run& run, std::string_view text) {
   endsOrReturns([&] {
     for (const std::string_view file : {text, text.substr(text.size() / 2)}) {
-      LineReader in(file);
+      // Read as a file of the kind is: whole, or a small window at a time.
+      MemoryBytes source(file);
+      LineReader in = inputKind(run.options.input).form == InputForm::LinesInWindows
+                          ? LineReader(source, 1 + file.size() % 29)
+                          : LineReader(file);
       convertEvent(run, EventInput{&in, nullptr}, 1);
       run.fileNames.push_back("fuzz" + std::to_string(run.fileNames.size() + 1));
     }

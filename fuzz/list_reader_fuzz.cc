@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "fuzz_targets.h"
+#include "support/byte_source.h"
+#include "support/line_reader.h"
 #include "support/list_reader.h"
 #include "support/plain_number_line.h"
 
@@ -172,6 +174,18 @@ void listReader(const uint8_t* data, size_t size) {
                     fromKept[1].data() != fromFresh[1].data() || fromKept[1] != fromFresh[1]))
         std::abort();
     }
+  }
+  // Lines read a small window at a time are those of the text held whole,
+  // stepping back included.
+  MemoryBytes source(text);
+  LineReader held(text), windowed(source, 1 + size % 23);
+  for (int n = 1;; ++n) {
+    std::string_view a, b;
+    const bool more = held.next(a);
+    if (windowed.next(b) != more) std::abort();
+    if (!more) break;
+    if (a != b || held.lineOffset() != windowed.lineOffset()) std::abort();
+    if (n % 4 == 0) held.back(), held.back(), windowed.back(), windowed.back();
   }
   ListReader items(text);
   std::string item;

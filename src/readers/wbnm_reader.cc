@@ -211,13 +211,16 @@ void setTimes(Series& s, const BlockRows& rows) {
 
 // A hydrograph block read ahead by the second thread.
 struct BlockAhead {
-  size_t markerAt = 0;  // where the block's marker line starts
+  std::string marker;   // the block's marker line
+  size_t markerAt = 0;  // where it starts
   int markerLine = 0;   // its number, counted from the thread's first line
   Series series;        // the flows and times
   std::string endLine;  // the line that ended the block
   size_t endAt = 0;     // where it starts
   size_t afterEnd = 0;  // where the line after it starts
   int endLineNumber = 0;
+  // The next block read ahead starts on the line after the end line.
+  bool nextFollows = false;
 };
 
 // The hydrograph blocks of the later half of a large file, read on a
@@ -281,6 +284,7 @@ class BlocksAhead {
         continue;
       }
       BlockAhead block;
+      block.marker = line;
       block.series.values = context_.store.newColumn();
       block.series.localValues = context_.store.newColumn();
       block.markerAt = reader.lineOffset();
@@ -293,6 +297,7 @@ class BlocksAhead {
       block.endAt = reader.lineOffset();
       block.afterEnd = reader.offset();
       block.endLineNumber = reader.lineNumber();
+      if (!blocks_.empty()) blocks_.back().nextFollows = blocks_.back().afterEnd == block.markerAt;
       blocks_.push_back(std::move(block));
       // The line that ended the block, or a later one, starts the next.
       while (!isMarker(line, kHydrographs))
@@ -411,6 +416,30 @@ class WbnmReader {
   // `line` holds the block's marker; on return it holds the line that ended
   // the block. Returns false when the file ended instead.
   bool readHydrograph(std::string_view& line) {
+    size_t markerAt = in_.lineOffset();
+    for (;;) {
+      const BlockAhead* block = nullptr;
+      if (!startHydrograph(line, markerAt, block)) return false;
+      if (!block) return true;
+      // The next block's marker, when it follows the end line (which reads
+      // as no marker), is the next line: taken, without reading the lines
+      // again.
+      if (block->nextFollows && !isBlockMarker(block->endLine) &&
+          !isMarker(block->endLine, nextStorm_)) {
+        line = (block + 1)->marker;
+        markerAt = (block + 1)->markerAt;
+        continue;
+      }
+      // On after the line that ended the block, which is held.
+      in_.moveTo(block->afterEnd, block->endLineNumber + linesBeforeHalf_, block->endAt);
+      line = block->endLine;
+      return true;
+    }
+  }
+
+  // Starts the block whose marker is `line`, at `markerAt`: reads it, or
+  // passes it over, or takes it from `block`, the block read ahead.
+  bool startHydrograph(std::string_view& line, size_t markerAt, const BlockAhead*& block) {
     SeriesStore& store = context_.store;
     const std::string_view tag =
         runTagOf(line.size() > kNameColumn ? line.substr(kNameColumn) : std::string_view());
@@ -431,16 +460,16 @@ class WbnmReader {
       seriesTags_.emplace_back(tag);
     }
     context_.console.line("...Reading WBNM Hydrograph: " + s.name);
-    if (BlockAhead* block = ahead_ ? ahead_->at(in_.lineOffset()) : nullptr) {
-      s.valueCount = static_cast<int>(block->series.values.size());
-      s.values = std::move(block->series.values);
-      s.localValues = std::move(block->series.localValues);
-      s.firstTime = block->series.firstTime;
-      s.lastTime = block->series.lastTime;
-      // On after the line that ended the block, which is held.
-      const int linesBefore = in_.lineNumber() - block->markerLine;
-      in_.moveTo(block->afterEnd, block->endLineNumber + linesBefore, block->endAt);
-      line = block->endLine;
+    if (BlockAhead* ahead = ahead_ ? ahead_->at(markerAt) : nullptr) {
+      s.valueCount = static_cast<int>(ahead->series.values.size());
+      s.values = std::move(ahead->series.values);
+      s.localValues = std::move(ahead->series.localValues);
+      s.firstTime = ahead->series.firstTime;
+      s.lastTime = ahead->series.lastTime;
+      // The thread counts lines from the half's first; the same number is
+      // added to all of them.
+      if (markerAt == in_.lineOffset()) linesBeforeHalf_ = in_.lineNumber() - ahead->markerLine;
+      block = ahead;
       return true;
     }
     insideHydrograph_ = true;
@@ -489,6 +518,7 @@ class WbnmReader {
   const WbnmEvent& event_;
   const std::string nextStorm_;
   BlocksAhead* ahead_ = nullptr;
+  int linesBeforeHalf_ = 0;  // lines before the first read ahead
   size_t expectedRows_ = 0;  // those of the last block read
   bool insideHydrograph_ = false;
   std::string lastBlock_;  // the name of the last block met, read or left out
