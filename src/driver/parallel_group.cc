@@ -14,6 +14,7 @@
 #include "driver/file_conversion.h"
 #include "support/conversion_error.h"
 #include "support/file_names.h"
+#include "support/platform.h"
 #include "support/text.h"
 #include "support/work_aside.h"
 
@@ -303,6 +304,9 @@ bool convertGroupAhead(Run& run, const std::string& folder, std::span<const std:
   const int threads = std::min<int>(workerCount(run.options), static_cast<int>(names.size()));
   // The workers keep the cores busy: no file starts threads of its own.
   const WorkAsideSetting noAside(threads <= 1 && workAsideAllowed());
+  // Workers that each held a heap of their own could run out of address
+  // space where one worker does not.
+  if (threads > 1) platform::shareOneHeap();
   GroupWorkers workers(setting, names, threads);
   bool wrote = false;
   for (size_t i = 0; i < names.size(); ++i) {

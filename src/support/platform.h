@@ -294,4 +294,11 @@ void prepareConsole();
 /// interrupted.
 void restoreConsole();
 
+/// From now on the threads of the program take their small blocks of memory
+/// from one heap. With a heap of its own each thread holds an address range
+/// of its own (64 MiB each with glibc, kept after the thread ends), which a
+/// limit on address space (ulimit -v) counts: several workers would run out
+/// where one does not. Nothing to do on Windows.
+void shareOneHeap();
+
 }  // namespace quorvet::platform

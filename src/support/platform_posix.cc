@@ -3,6 +3,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -351,6 +354,12 @@ std::vector<std::string> programArguments(int argc, char** argv) {
 
 void prepareConsole() {}
 void restoreConsole() {}
+
+void shareOneHeap() {
+#if defined(__GLIBC__) && defined(M_ARENA_MAX)
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
 }  // namespace quorvet::platform
 

@@ -472,6 +472,8 @@ UINT outputCodePageBefore = 0;
 UINT inputCodePageBefore = 0;
 }  // namespace
 
+void shareOneHeap() {}
+
 void restoreConsole() {
   if (outputCodePageBefore != 0) SetConsoleOutputCP(outputCodePageBefore);
   if (inputCodePageBefore != 0) SetConsoleCP(inputCodePageBefore);
