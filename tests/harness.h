@@ -108,8 +108,11 @@ struct HalvesAndWhole {
   // Read in halves a small window at a time, where the kind's files are.
   Harness windows;
   int windowsStatus = 0;
-  HalvesAndWhole(InputKind kind, const std::string& text)
+  /// `selection`: only the series it names are read (-select).
+  HalvesAndWhole(InputKind kind, const std::string& text,
+                 std::shared_ptr<const NameSelection> selection = nullptr)
       : halves(kind), whole(kind), windows(kind) {
+    for (Harness* h : {&halves, &whole, &windows}) h->run.options.selection = selection;
     {
       const WorkAsideSetting aside(true);
       halvesStatus = halves.read(text);

@@ -209,7 +209,8 @@ void setTimes(Series& s, const BlockRows& rows) {
   ListReader(rows.lastRow).readReal(s.lastTime);
 }
 
-// A hydrograph block read ahead by the second thread.
+// A hydrograph block read ahead by the second thread; one that the
+// context does not select has no columns, only where it ends.
 struct BlockAhead {
   std::string marker;   // the block's marker line
   size_t markerAt = 0;  // where it starts
@@ -236,7 +237,8 @@ class BlocksAhead {
   static bool worthIt(const LineReader& in) { return WorkAside::worthIt(in.size() - in.offset()); }
 
   // The rows go into columns of the store's memory, to be moved into its
-  // series; blocks that the context does not select are passed over.
+  // series; blocks that the context does not select are passed over, and
+  // where they end noted.
   BlocksAhead(const LineReader& in, const ReaderContext& context) : context_(context) {
     const size_t bytes = in.size() - in.offset();
     start_ = firstMarker(in, in.offset() + bytes / 2);
@@ -277,22 +279,20 @@ class BlocksAhead {
     size_t expected = 0;
     if (!reader.next(line)) return;  // the marker
     while (!aside_.stopping()) {
-      if (!context_.selects(blockName(line))) {
-        if (!skipBlock(reader, line)) return;
-        while (!isMarker(line, kHydrographs))
-          if (aside_.stopping() || !reader.next(line)) return;
-        continue;
-      }
       BlockAhead block;
       block.marker = line;
-      block.series.values = context_.store.newColumn();
-      block.series.localValues = context_.store.newColumn();
       block.markerAt = reader.lineOffset();
       block.markerLine = reader.lineNumber();
-      BlockRows rows{block.series.values, block.series.localValues, expected, 0, {}};
-      if (readBlock(reader, line, rows) != BlockEnd::Marker) return;
-      expected = block.series.values.size();
-      setTimes(block.series, rows);
+      if (context_.selects(blockName(line))) {
+        block.series.values = context_.store.newColumn();
+        block.series.localValues = context_.store.newColumn();
+        BlockRows rows{block.series.values, block.series.localValues, expected, 0, {}};
+        if (readBlock(reader, line, rows) != BlockEnd::Marker) return;
+        expected = block.series.values.size();
+        setTimes(block.series, rows);
+      } else if (!skipBlock(reader, line)) {
+        return;
+      }
       block.endLine = line;
       block.endAt = reader.lineOffset();
       block.afterEnd = reader.offset();
@@ -447,7 +447,16 @@ class WbnmReader {
       runs_.emplace_back(tag);
     lastBlock_ = blockName(line);
     ++blocksMet_;
+    BlockAhead* ahead = ahead_ ? ahead_->at(markerAt) : nullptr;
+    // The thread counts lines from the half's first; the same number is
+    // added to all of them.
+    if (ahead && markerAt == in_.lineOffset())
+      linesBeforeHalf_ = in_.lineNumber() - ahead->markerLine;
     if (!context_.wants(lastBlock_)) {
+      if (ahead) {
+        block = ahead;
+        return true;
+      }
       insideHydrograph_ = true;
       if (!skipBlock(in_, line)) return false;
       insideHydrograph_ = false;
@@ -460,15 +469,12 @@ class WbnmReader {
       seriesTags_.emplace_back(tag);
     }
     context_.console.line("...Reading WBNM Hydrograph: " + s.name);
-    if (BlockAhead* ahead = ahead_ ? ahead_->at(markerAt) : nullptr) {
+    if (ahead) {
       s.valueCount = static_cast<int>(ahead->series.values.size());
       s.values = std::move(ahead->series.values);
       s.localValues = std::move(ahead->series.localValues);
       s.firstTime = ahead->series.firstTime;
       s.lastTime = ahead->series.lastTime;
-      // The thread counts lines from the half's first; the same number is
-      // added to all of them.
-      if (markerAt == in_.lineOffset()) linesBeforeHalf_ = in_.lineNumber() - ahead->markerLine;
       block = ahead;
       return true;
     }

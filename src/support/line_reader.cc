@@ -70,12 +70,16 @@ void LineReader::readOn() {
   // The lines that back() may return to go on in the window.
   const size_t keepFrom = depth_ > 0 ? history_[depth_ - 1] : pos_;
   const size_t kept = windowEnd() - keepFrom;
-  // The windows grow as the reads do, in place up to their usual size, and
-  // beyond for a long line. The first read on for a line turns to the
-  // other window; any more read on into that one.
+  const size_t from = windowEnd();
+  // The first read on for a line turns to the other window; any more read
+  // on into that one. A window is made once at its most (the rest of a
+  // smaller text), and more only for a line longer than half of it; the
+  // reads grow up to it.
   std::vector<char>& next = windows_[turned_ ? current_ : 1 - current_];
-  if (next.capacity() < windowBytes_) next.reserve(windowBytes_);
-  if (next.size() < kept + readAhead_) next.resize(kept + readAhead_);
+  const size_t most = std::max(std::min(windowBytes_, end_ - keepFrom), 2 * kept);
+  const size_t want = std::min({readAhead_, end_ - from, most - kept});
+  if (next.capacity() < most) next.reserve(most);
+  if (next.size() < kept + want) next.resize(kept + want);
   if (kept > 0 && &next != &windows_[current_])
     std::memcpy(next.data(), at(keepFrom), kept);
   else if (kept > 0 && keepFrom != base_)
@@ -83,8 +87,6 @@ void LineReader::readOn() {
   current_ = static_cast<int>(&next - windows_);
   turned_ = true;
   base_ = keepFrom;
-  const size_t from = base_ + kept;
-  const size_t want = std::min({next.size() - kept, end_ - from, readAhead_});
   readAhead_ = std::min(2 * readAhead_, windowBytes_);
   const size_t got = want > 0 ? source_->readAt(from, next.data() + kept, want) : 0;
   have_ = kept + got;

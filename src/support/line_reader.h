@@ -17,8 +17,10 @@ namespace quorvet {
 
 class LineReader {
  public:
-  /// Bytes read from a source at a time, unless a line needs more.
-  static constexpr size_t kWindowBytes = size_t{1} << 20;
+  /// Bytes read from a source at a time, unless a line needs more: a
+  /// window that stays in the processor's cache, and few fresh pages (each
+  /// first touch of one is dear on a virtual machine).
+  static constexpr size_t kWindowBytes = size_t{64} << 10;
 
   LineReader() = default;
   /// The lines of `bytes`, which the caller keeps alive.

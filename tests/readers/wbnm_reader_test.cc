@@ -47,45 +47,49 @@ TEST(WbnmReader, LargeStormsReadInHalvesAsInOne) {
       {"the next storm in the first half", "#####START_STORM#2\n", "#####END\n", 30},
       {"a block ended by the next one's marker", "", "#####END\n"},
   };
-  for (const Case& c : cases) {
-    std::string text = "#####START_STORM#1\n";
-    for (int b = 1; b <= 100; ++b) {
-      // About 5 MB in all: worth a second thread.
-      std::string block = rows(b, 1200);
-      if (b == c.at) {
-        if (std::string(c.what).find("too many") != std::string::npos) {
-          block = rows(b, 10001);
-        } else if (std::string(c.what).find("next one") != std::string::npos) {
-          text += block;  // no end line: the next block's marker ends it
-          continue;
-        } else {
-          text += c.middle;
+  // Every case also with -select of some blocks: those left out are passed
+  // over in either half.
+  const auto some = std::make_shared<const NameSelection>("B*3\nB7*\n");
+  for (const auto& selection : {std::shared_ptr<const NameSelection>(), some})
+    for (const Case& c : cases) {
+      std::string text = "#####START_STORM#1\n";
+      for (int b = 1; b <= 100; ++b) {
+        // About 5 MB in all: worth a second thread.
+        std::string block = rows(b, 1200);
+        if (b == c.at) {
+          if (std::string(c.what).find("too many") != std::string::npos) {
+            block = rows(b, 10001);
+          } else if (std::string(c.what).find("next one") != std::string::npos) {
+            text += block;  // no end line: the next block's marker ends it
+            continue;
+          } else {
+            text += c.middle;
+          }
+        }
+        text += block + (b < 100 ? "#####END\n" : c.tail);
+      }
+      // Read in halves, held whole or a window at a time (as files are).
+      const testing::HalvesAndWhole both(InputKind::Wbnm, text, selection);
+      const int wholeStatus = both.wholeStatus;
+      const testing::Harness& whole = both.whole;
+      for (const auto& [halves, halvesStatus] :
+           {std::pair{&both.halves, both.halvesStatus}, {&both.windows, both.windowsStatus}}) {
+        EXPECT_EQ(wholeStatus, halvesStatus) << c.what;
+        EXPECT_EQ(whole.console(), halves->console()) << c.what;
+        EXPECT_EQ(whole.lines.lineNumber(), halves->lines.lineNumber()) << c.what;
+        EXPECT_EQ(whole.lines.offset(), halves->lines.offset()) << c.what;
+        ASSERT_EQ(whole.run.store.seriesCount(), halves->run.store.seriesCount()) << c.what;
+        if (wholeStatus != -1) continue;
+        for (int n = 1; n <= whole.run.store.seriesCount(); ++n) {
+          const Series &a = whole.series(n), &b = halves->series(n);
+          ASSERT_EQ(a.name, b.name) << c.what;
+          ASSERT_EQ(a.values, b.values) << c.what << ", " << a.name;
+          ASSERT_EQ(a.localValues, b.localValues) << c.what << ", " << a.name;
+          ASSERT_EQ(a.firstTime, b.firstTime) << c.what << ", " << a.name;
+          ASSERT_EQ(a.lastTime, b.lastTime) << c.what << ", " << a.name;
         }
       }
-      text += block + (b < 100 ? "#####END\n" : c.tail);
     }
-    // Read in halves, held whole or a window at a time (as files are).
-    const testing::HalvesAndWhole both(InputKind::Wbnm, text);
-    const int wholeStatus = both.wholeStatus;
-    const testing::Harness& whole = both.whole;
-    for (const auto& [halves, halvesStatus] :
-         {std::pair{&both.halves, both.halvesStatus}, {&both.windows, both.windowsStatus}}) {
-      EXPECT_EQ(wholeStatus, halvesStatus) << c.what;
-      EXPECT_EQ(whole.console(), halves->console()) << c.what;
-      EXPECT_EQ(whole.lines.lineNumber(), halves->lines.lineNumber()) << c.what;
-      EXPECT_EQ(whole.lines.offset(), halves->lines.offset()) << c.what;
-      ASSERT_EQ(whole.run.store.seriesCount(), halves->run.store.seriesCount()) << c.what;
-      if (wholeStatus != -1) continue;
-      for (int n = 1; n <= whole.run.store.seriesCount(); ++n) {
-        const Series &a = whole.series(n), &b = halves->series(n);
-        ASSERT_EQ(a.name, b.name) << c.what;
-        ASSERT_EQ(a.values, b.values) << c.what << ", " << a.name;
-        ASSERT_EQ(a.localValues, b.localValues) << c.what << ", " << a.name;
-        ASSERT_EQ(a.firstTime, b.firstTime) << c.what << ", " << a.name;
-        ASSERT_EQ(a.lastTime, b.lastTime) << c.what << ", " << a.name;
-      }
-    }
-  }
 }
 
 TEST(WbnmReader, NoLimitOnSeriesOrValues) {
