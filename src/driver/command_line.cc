@@ -163,13 +163,13 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
             "ERROR - Text file containing event names required as next argument when using the "
             "Multiple RAFTS events -mr switch");
         help = error = true;
-      } else if (rtrim(arg).empty()) {
+      } else if (trim(arg).empty()) {
         console.para(
             "ERROR -Text file containing event names required as next argument when using the "
             "Multiple RAFTS events -mr switch, blank encountered.");
         help = error = true;
-      } else if (!exists(std::string(rtrim(arg)))) {
-        console.para("ERROR - File " + std::string(rtrim(arg)) + " does not exist.");
+      } else if (!exists(arg)) {
+        console.para("ERROR - File " + arg + " does not exist.");
         help = error = true;
       }
       continue;
@@ -177,8 +177,8 @@ std::optional<int> parseCommandLine(Run& run, const std::vector<std::string>& ar
 
     if (scan.selectFileNext) {
       scan.selectFileNext = false;
-      opt.selectFile = rtrim(arg);
-      if (opt.selectFile.empty()) {
+      opt.selectFile = arg;  // as given: blanks are part of a name
+      if (trim(arg).empty()) {
         console.para("ERROR - The -select switch needs the name of a file of locations next.");
         help = error = true;
       }
